@@ -1,0 +1,3 @@
+// Extensions of the gdi part of the layer.
+#pragma once
+#include "../windows.h"

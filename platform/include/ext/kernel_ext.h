@@ -1,0 +1,3 @@
+// Extensions of the kernel part of the layer.
+#pragma once
+#include "../windows.h"

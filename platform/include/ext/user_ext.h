@@ -1,0 +1,3 @@
+// Extensions of the user part of the layer.
+#pragma once
+#include "../windows.h"

@@ -1,0 +1,3 @@
+// Placeholder: filled in by the user part of the layer.
+#pragma once
+#include "base_types.h"
