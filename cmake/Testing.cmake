@@ -1,0 +1,16 @@
+# glenmoor_add_tests(PREFIX DIR LIBS...): one GoogleTest executable per DIR/*_test.cpp, named
+# PREFIX_<file>, linked with LIBS and gtest_main, registered with CTest.
+function(glenmoor_add_tests prefix dir)
+  if(NOT GLENMOOR_TESTS)
+    return()
+  endif()
+  file(GLOB test_sources CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(src ${test_sources})
+    get_filename_component(name ${src} NAME_WE)
+    set(target ${prefix}_${name})
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE GLENMOOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${prefix})
+  endforeach()
+endfunction()
