@@ -1,0 +1,57 @@
+/* The palette manager record: the saver's one logical palette, the screen's palette facts, the range of
+   free slots, a memory DC for device bitmaps and the fast-dither state. Data only; the functions that
+   work on it are declared with their module. */
+#pragma once
+
+#include <windows.h>
+
+#if __has_include("dib_dither.h")
+#include "dib_dither.h"
+#elif __has_include("dib.h")
+#include "dib.h"
+#else
+/* Stand-in with the fast-dither layout until the dithering module provides its own header. */
+typedef struct FastDither {
+    LONG* clamp;
+    LONG clamp_table[768];
+    HPALETTE palette;
+    RGBQUAD colors[256];
+    LONG xp_index;
+    LONG xp_red;
+    LONG xp_green;
+    LONG xp_blue;
+} FastDither;
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* PaletteManager.flags bits */
+#define PM_FLAG_PALETTE_DEVICE 0x0001 /* the screen is a palette device */
+#define PM_FLAG_DDBS 0x8000           /* device-dependent bitmaps enabled */
+
+/* A LOGPALETTE with room for every entry of a 256-colour palette; cast to LOGPALETTE* for GDI. */
+typedef struct LogPalette256 {
+    WORD palVersion;
+    WORD palNumEntries;
+    PALETTEENTRY palPalEntry[256];
+} LogPalette256;
+
+typedef struct PaletteManager {
+    WORD flags;
+    HPALETTE palette;
+    LogPalette256 log_palette;
+    LONG num_reserved;
+    LONG palette_size;
+    LONG next_free;
+    LONG end_free; /* one past the last free entry */
+    HDC mem_dc;
+    FastDither fast_dither;
+} PaletteManager;
+
+#ifdef __cplusplus
+}
+static_assert(offsetof(LogPalette256, palPalEntry) == offsetof(LOGPALETTE, palPalEntry),
+              "log_palette can be handed to GDI as a LOGPALETTE");
+#endif
