@@ -45,10 +45,19 @@ HDC gdi_create_surface_dc(std::shared_ptr<Surface> surface, POINT origin, RECT c
 void gdi_update_surface_dc(HDC dc, POINT origin, RECT clip);  // window moved or resized
 BOOL gdi_release_surface_dc(HDC dc);
 
+// The screen DC (what GetDC(NULL) hands out): draws into the screen's own surface and answers
+// GetDeviceCaps for the screen. Released with gdi_release_surface_dc.
+HDC gdi_create_screen_dc();
+std::shared_ptr<Surface> gdi_screen_surface();
+
 // The system palette on 8-bit screens: 256 RGB entries for presenting a surface.
 void gdi_system_palette(PALETTEENTRY out[256]);
 // Incremented every time the system palette changes, so a backend can re-present.
 uint32_t gdi_system_palette_serial();
+// Called after RealizePalette changed the system palette, with the DC that realized it (so the user
+// part can send WM_PALETTECHANGED). Runs on the realizing thread, outside GDI's locks. Empty to remove.
+using PaletteChangedFn = std::function<void(HDC)>;
+void gdi_set_palette_changed_hook(PaletteChangedFn fn);
 
 // Converts a rectangle of a surface to 32-bit BGRX (for presenting and capturing).
 void gdi_surface_to_bgrx(const Surface& s, const RECT& r, uint32_t* out, int out_stride_pixels);
