@@ -9,45 +9,7 @@
 #include "img_dib.h"
 #include "img_palette.h"
 
-#if __has_include("dib.h")
 #include "dib.h"
-#else
-// Stand-ins with the quantiser's and dither's layouts until the dib module provides its own header.
-struct ColorCubeNode;
-struct ColorCubeBlock;
-typedef struct ColorCube {
-    RGBQUAD palette[256];
-    LONG xp_saved_index;
-    ColorCubeNode* xp_node;
-    ColorCubeNode* root;
-    DWORD leaf_count;
-    DWORD depth;
-    DWORD prune_threshold;
-    DWORD next_threshold;
-    DWORD lookup_best;
-    LONG lookup_index;
-    DWORD squares[511];
-    DWORD level_shift[9];
-    DWORD node_count;
-    DWORD nodes_left;
-    ColorCubeNode* next_node;
-    ColorCubeBlock* blocks;
-} ColorCube;
-
-typedef struct DitherState {
-    ColorCube* cube;
-    LONG num_colors;
-    HGLOBAL cache_block;
-    HGLOBAL curve_block;
-    HGLOBAL clamp_block;
-    LONG* cache;
-    LONG* curve;
-    BYTE* clamp;
-    DWORD xp_red;
-    DWORD xp_green;
-    DWORD xp_blue;
-} DitherState;
-#endif
 
 // Scene.flags bits
 #define SCENE_SHOW_TITLE 0x1
