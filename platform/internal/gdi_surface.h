@@ -62,11 +62,4 @@ void gdi_set_palette_changed_hook(PaletteChangedFn fn);
 // Converts a rectangle of a surface to 32-bit BGRX (for presenting and capturing).
 void gdi_surface_to_bgrx(const Surface& s, const RECT& r, uint32_t* out, int out_stride_pixels);
 
-// GetDC(hwnd) and ReleaseDC(hwnd, dc) take a window, which GDI knows nothing of. The user part installs
-// these hooks at start-up; GDI's GetDC and ReleaseDC hand every call with a non-NULL hwnd to them
-// (GetDC(NULL) stays GDI's screen DC). Without hooks, a non-NULL hwnd fails (NULL / 0).
-using WindowGetDcFn = HDC (*)(HWND hwnd);
-using WindowReleaseDcFn = int (*)(HWND hwnd, HDC dc);
-void gdi_set_window_dc_hooks(WindowGetDcFn get_dc, WindowReleaseDcFn release_dc);
-
 }  // namespace plat

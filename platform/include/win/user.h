@@ -565,8 +565,7 @@ BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase);
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect);
 BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL erase);
 BOOL WINAPI RedrawWindow(HWND hwnd, const RECT* update, HRGN rgn, UINT flags);
-// GetDC(NULL) is the screen DC; GetDC(hwnd) draws into the window's client area, clipped to it. GDI
-// implements both and hands window DCs to the user part (gdi_surface.h).
+// GetDC(NULL) is the screen DC; GetDC(hwnd) draws into the window's client area, clipped to it.
 HDC WINAPI GetDC(HWND hwnd);
 int WINAPI ReleaseDC(HWND hwnd, HDC dc);
 HWND WINAPI WindowFromDC(HDC dc);
