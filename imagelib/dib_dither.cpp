@@ -1,0 +1,135 @@
+// The general error-diffusion dither onto a colour cube's palette, in place or into a new block,
+// and the depth conversion built on it.
+#include "dib_depth.h"
+#include "dib_dither.h"
+#include "dib_pixels.h"
+#include "img_file.h"
+
+namespace {
+
+// Dithers every row of src into dst (which may be the same block) at out_depth.
+int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, int out_depth, LONG out_scan,
+                ImgCancelFn cancel, void* cancel_data) {
+    ColorCube* cube = state->cube;
+    const int in_depth = dib->header.biBitCount;
+    const LONG width = dib->header.biWidth;
+    const bool two_colors = state->num_colors == 2;
+    const bool keep_xp = cube->xp_saved_index >= 0;
+    const DibRgb xp{static_cast<int>(state->xp_red), static_cast<int>(state->xp_green),
+                    static_cast<int>(state->xp_blue)};
+    const LONG* curve = state->curve;
+    const BYTE* clamp = state->clamp;
+    LONG* cache = state->cache;
+
+    DibErrorRows errors(width);
+    if (!errors.ok()) return IMG_ERR_MEMORY;
+    for (LONG y = 0; y < dib->header.biHeight; ++y) {
+        if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
+        const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
+        DibRowPacker out(dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan), out_depth);
+        for (LONG x = 0; x < width; ++x) {
+            DibRgb v = dib_row_rgb(in, in_depth, x, dib->file_colors);
+            DibRgb sums = errors.take(x);
+            if (keep_xp && v == xp) {
+                out.put(cube->xp_saved_index);
+                continue;
+            }
+            v.r = clamp[v.r + curve[(sums.r + 8) / 16]];
+            v.g = clamp[v.g + curve[(sums.g + 8) / 16]];
+            v.b = clamp[v.b + curve[(sums.b + 8) / 16]];
+            LONG index;
+            if (two_colors) {
+                index = (v.r + v.g + v.b) / 384;
+            } else {
+                LONG key = (v.b >> 2) * 4096 + (v.g >> 2) * 64 + (v.r >> 2);
+                if (cache[key] == -1) cache[key] = dib_lookup_color(cube, v.r, v.g, v.b, -1);
+                index = cache[key];
+            }
+            out.put(index);
+            const RGBQUAD& p = cube->palette[index & 0xFF];
+            errors.spread(x, {v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue});
+        }
+        out.finish(out_scan);
+        errors.next_row();
+    }
+    return IMG_OK;
+}
+
+bool can_dither(const DitherState* state, const Dib* dib) {
+    return state->cube != nullptr && state->curve != nullptr && state->num_colors > 0 && state->num_colors <= 256 &&
+           dib_is_supported_depth(dib->header.biBitCount) && dib->bits != nullptr;
+}
+
+// The pixel rows as plain 24-bit colours, for depth conversion without a palette.
+int copy_rows_to_24(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel,
+                    void* cancel_data) {
+    const int depth = dib->header.biBitCount;
+    for (LONG y = 0; y < dib->header.biHeight; ++y) {
+        if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
+        const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
+        BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
+        for (LONG x = 0; x < dib->header.biWidth; ++x, out += 3) {
+            DibRgb c = dib_row_rgb(in, depth, x, dib->file_colors);
+            out[0] = static_cast<BYTE>(c.b);
+            out[1] = static_cast<BYTE>(c.g);
+            out[2] = static_cast<BYTE>(c.r);
+        }
+    }
+    return IMG_OK;
+}
+
+} // namespace
+
+extern "C" int dib_dither_image(DitherState* state, Dib* dib, ImgCancelFn cancel, void* cancel_data) {
+    // Rows are converted in place, so a deeper output would run past the rows it reads.
+    if (!can_dither(state, dib)) return IMG_ERR_FORMAT;
+    int out_depth = dib_depth_for_colors(state->num_colors);
+    if (out_depth > dib->header.biBitCount) return IMG_ERR_FORMAT;
+    LONG out_scan = img_calc_scanlength(dib->header.biWidth, out_depth);
+    int result;
+    {
+        DibLockedBlock bits(dib->bits);
+        if (bits.data() == nullptr) return IMG_ERR_MEMORY;
+        result = dither_rows(state, dib, bits.data(), bits.data(), out_depth, out_scan, cancel, cancel_data);
+    }
+    if (result != IMG_OK) return result;
+    dib_set_depth(dib, out_depth, state->num_colors, state->cube->palette);
+    if (dib->xp_mode == DIB_XP_NONE || state->cube->xp_saved_index < 0) {
+        dib->xp_mode = DIB_XP_NONE;
+    } else {
+        dib->xp_mode = DIB_XP_INDEX;
+        dib->xp_value = static_cast<DWORD>(state->cube->xp_saved_index);
+    }
+    return IMG_OK;
+}
+
+extern "C" int dib_increase_depth(DitherState* state, Dib* dib, ImgCancelFn cancel, void* cancel_data) {
+    bool to_24 = state == nullptr || state->num_colors <= 0;
+    if (!to_24 && !can_dither(state, dib)) return IMG_ERR_FORMAT;
+    if (!dib_is_supported_depth(dib->header.biBitCount) || dib->bits == nullptr) return IMG_ERR_FORMAT;
+    int out_depth = to_24 ? 24 : dib_depth_for_colors(state->num_colors);
+    LONG out_scan = img_calc_scanlength(dib->header.biWidth, out_depth);
+    DibNewBlock block(static_cast<SIZE_T>(out_scan) * static_cast<SIZE_T>(dib->header.biHeight));
+    if (block.get() == nullptr) return IMG_ERR_MEMORY;
+    {
+        DibLockedBlock src(dib->bits);
+        DibLockedBlock dst(block.get());
+        if (src.data() == nullptr || dst.data() == nullptr) return IMG_ERR_MEMORY;
+        int result = to_24 ? copy_rows_to_24(dib, src.data(), dst.data(), out_scan, cancel, cancel_data)
+                           : dither_rows(state, dib, src.data(), dst.data(), out_depth, out_scan, cancel, cancel_data);
+        if (result != IMG_OK) return result;
+    }
+    if (dib->xp_mode == DIB_XP_INDEX) {
+        const RGBQUAD& c = dib->file_colors[dib->xp_value & 0xFF];
+        dib->xp_mode = DIB_XP_COLOR;
+        dib->xp_value = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    }
+    GlobalFree(dib->bits);
+    dib->bits = block.release();
+    if (to_24) {
+        dib_set_depth(dib, 24, 0, nullptr);
+    } else {
+        dib_set_depth(dib, out_depth, state->num_colors, state->cube->palette);
+    }
+    return IMG_OK;
+}
