@@ -38,6 +38,8 @@ void plat_watch_remove(int id);
 int plat_wait(struct pollfd* fds, int n, int timeout_ms);
 
 // Wakes the given thread (0 = all) out of plat_wait; safe from any thread. Thread ids are plat_thread_id().
+// A thread's end and SetEvent wake every waiting thread too: MsgWaitForMultipleObjects waits here for input
+// and checks its handles (WaitForSingleObject with time-out 0) each time it wakes.
 void plat_wake_thread(uint32_t thread_id);
 uint32_t plat_thread_id();
 
