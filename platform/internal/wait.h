@@ -41,7 +41,7 @@ int plat_wait(struct pollfd* fds, int n, int timeout_ms);
 // A thread's end and SetEvent wake every waiting thread too: MsgWaitForMultipleObjects waits here for input
 // and checks its handles (WaitForSingleObject with time-out 0) each time it wakes.
 void plat_wake_thread(uint32_t thread_id);
-uint32_t plat_thread_id();
+uint32_t plat_thread_id();  // the same value GetCurrentThreadId returns (PostThreadMessageA takes either)
 
 // For the virtual clock: a thread that is about to block outside plat_wait (e.g. joining) says so.
 void plat_block_begin();
