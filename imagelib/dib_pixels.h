@@ -23,6 +23,22 @@ inline int dib_row_index(const BYTE* row, int depth, LONG x) {
     }
 }
 
+// Stores index as pixel x of a 1-, 4- or 8-bit row without disturbing the other pixels of its byte.
+inline void dib_row_set_index(BYTE* row, int depth, LONG x, int index) {
+    switch (depth) {
+    case 1: {
+        BYTE bit = static_cast<BYTE>(0x80 >> (x & 7));
+        row[x >> 3] = static_cast<BYTE>(index & 1 ? row[x >> 3] | bit : row[x >> 3] & ~bit);
+        break;
+    }
+    case 4:
+        row[x >> 1] = static_cast<BYTE>((x & 1) ? (row[x >> 1] & 0xF0) | (index & 0x0F)
+                                                : (row[x >> 1] & 0x0F) | ((index & 0x0F) << 4));
+        break;
+    default: row[x] = static_cast<BYTE>(index);
+    }
+}
+
 // Pixel x of a row: 24-bit pixels from their bytes (blue, green, red), others through table.
 inline DibRgb dib_row_rgb(const BYTE* row, int depth, LONG x, const RGBQUAD* table) {
     if (depth == 24) {

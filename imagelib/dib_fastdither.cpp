@@ -1,0 +1,139 @@
+// The fast dither onto the fixed 6x6x6 dither palette: the palette itself, its state, and the
+// dither, whose index is computed arithmetically instead of searched.
+#include <cstdlib>
+#include <cstring>
+
+#include "dib_depth.h"
+#include "dib_dither.h"
+#include "dib_pixels.h"
+#include "img_file.h"
+
+namespace {
+
+const int kCubeFirst = 10;
+const int kCubeEnd = kCubeFirst + 216;
+
+// The colour of dither-palette entry 10 + 36i + 6j + k: red 51i, green 51j, blue 51k.
+PALETTEENTRY cube_entry(int offset, BYTE flags) {
+    return PALETTEENTRY{static_cast<BYTE>(51 * (offset / 36)), static_cast<BYTE>(51 * (offset / 6 % 6)),
+                        static_cast<BYTE>(51 * (offset % 6)), flags};
+}
+
+int fast_index(const DibRgb& c) {
+    return kCubeFirst + 36 * (c.r / 51) + 6 * (c.g / 51) + c.b / 51;
+}
+
+int fast_rows(FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel,
+              void* cancel_data) {
+    const int in_depth = dib->header.biBitCount;
+    const LONG width = dib->header.biWidth;
+    const LONG* clamp = fast->clamp;
+    const DibRgb xp{fast->xp_red, fast->xp_green, fast->xp_blue};
+    DibErrorRows errors(width);
+    if (!errors.ok()) return IMG_ERR_MEMORY;
+    for (LONG y = 0; y < dib->header.biHeight; ++y) {
+        if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
+        const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
+        DibRowPacker out(dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan), 8);
+        for (LONG x = 0; x < width; ++x) {
+            DibRgb v = dib_row_rgb(in, in_depth, x, dib->file_colors);
+            DibRgb sums = errors.take(x);
+            if (fast->xp_index >= 0 && v == xp) {
+                out.put(fast->xp_index);
+                continue;
+            }
+            v.r = clamp[v.r + (sums.r >> 4)];
+            v.g = clamp[v.g + (sums.g >> 4)];
+            v.b = clamp[v.b + (sums.b >> 4)];
+            int index = fast_index(v);
+            out.put(index);
+            const RGBQUAD& p = fast->colors[index];
+            errors.spread(x, {v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue});
+        }
+        out.finish(out_scan);
+        errors.next_row();
+    }
+    return IMG_OK;
+}
+
+} // namespace
+
+extern "C" HPALETTE dib_create_dither_palette(BYTE flags) {
+    HDC screen = GetDC(nullptr);
+    int n = GetDeviceCaps(screen, SIZEPALETTE);
+    int reserved = GetDeviceCaps(screen, NUMRESERVED);
+    // The cube needs entries 10 ... 225, so a smaller palette cannot hold it however few are reserved.
+    if (n - reserved <= 215 || n < kCubeEnd) {
+        ReleaseDC(nullptr, screen);
+        return nullptr;
+    }
+    auto* log = static_cast<LOGPALETTE*>(std::calloc(1, sizeof(LOGPALETTE) + static_cast<size_t>(n) * sizeof(PALETTEENTRY)));
+    if (log == nullptr) {
+        ReleaseDC(nullptr, screen);
+        return nullptr;
+    }
+    log->palVersion = 0x300;
+    log->palNumEntries = static_cast<WORD>(n);
+    PALETTEENTRY* entries = log->palPalEntry;
+    GetSystemPaletteEntries(screen, 0, static_cast<UINT>(n), entries);
+    ReleaseDC(nullptr, screen);
+    for (int i = reserved / 2; i < kCubeFirst; ++i) entries[i] = PALETTEENTRY{0, 0, 0, 0};
+    for (int i = kCubeFirst; i < kCubeEnd; ++i) entries[i] = cube_entry(i - kCubeFirst, flags);
+    for (int i = kCubeEnd; i < n - reserved / 2; ++i) entries[i] = PALETTEENTRY{0, 0, 0, 0};
+    HPALETTE palette = CreatePalette(log);
+    std::free(log);
+    return palette;
+}
+
+extern "C" int dib_fastdither_init(FastDither* fast) {
+    for (int v = -256; v < 512; ++v) fast->clamp_table[v + 256] = v < 0 ? 0 : v > 255 ? 255 : v;
+    fast->clamp = fast->clamp_table + 256;
+    fast->xp_index = -1;
+    std::memset(fast->colors, 0, sizeof fast->colors);
+    fast->palette = dib_create_dither_palette(0);
+    if (fast->palette == nullptr) {
+        for (int i = kCubeFirst; i < kCubeEnd; ++i) {
+            PALETTEENTRY e = cube_entry(i - kCubeFirst, 0);
+            fast->colors[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
+        }
+        return IMG_ERR_NO_PALETTE;
+    }
+    PALETTEENTRY entries[256] = {};
+    UINT got = GetPaletteEntries(fast->palette, 0, 256, entries);
+    for (UINT i = 0; i < got && i < 256; ++i) fast->colors[i] = RGBQUAD{entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+    return IMG_OK;
+}
+
+extern "C" void dib_fastdither_free(FastDither* fast) {
+    if (fast->palette != nullptr) DeleteObject(fast->palette);
+    fast->palette = nullptr;
+}
+
+extern "C" int dib_dither_image_fast(FastDither* fast, Dib* dib, ImgCancelFn cancel, void* cancel_data) {
+    const int depth = dib->header.biBitCount;
+    if (!dib_is_supported_depth(depth) || dib->bits == nullptr || fast->clamp == nullptr) return IMG_ERR_FORMAT;
+    const LONG out_scan = img_calc_scanlength(dib->header.biWidth, 8);
+    if (depth == 24 || depth == 8) {
+        int result;
+        {
+            DibLockedBlock bits(dib->bits);
+            if (bits.data() == nullptr) return IMG_ERR_MEMORY;
+            result = fast_rows(fast, dib, bits.data(), bits.data(), out_scan, cancel, cancel_data);
+        }
+        if (result != IMG_OK) return result;
+    } else {
+        DibNewBlock block(static_cast<SIZE_T>(out_scan) * static_cast<SIZE_T>(dib->header.biHeight));
+        if (block.get() == nullptr) return IMG_ERR_MEMORY;
+        {
+            DibLockedBlock src(dib->bits);
+            DibLockedBlock dst(block.get());
+            if (src.data() == nullptr || dst.data() == nullptr) return IMG_ERR_MEMORY;
+            int result = fast_rows(fast, dib, src.data(), dst.data(), out_scan, cancel, cancel_data);
+            if (result != IMG_OK) return result;
+        }
+        GlobalFree(dib->bits);
+        dib->bits = block.release();
+    }
+    dib_set_depth(dib, 8, 256, fast->colors);
+    return IMG_OK;
+}
