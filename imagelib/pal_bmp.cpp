@@ -32,12 +32,7 @@ int read_bmp(HFILE file, PaletteTable* table) {
 extern "C" {
 
 int pal_read_palette_bmp(LPCSTR path, PaletteTable* table) {
-    HFILE file = _lopen(path, OF_READ);
-    if (file == HFILE_ERROR)
-        return IMG_ERR_OPEN;
-    int result = read_bmp(file, table);
-    _lclose(file);
-    return result;
+    return pal_read_file(path, table, read_bmp);
 }
 
 } // extern "C"

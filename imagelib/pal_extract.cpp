@@ -3,10 +3,10 @@
 
 namespace {
 
-typedef int (*PalReader)(LPCSTR path, PaletteTable* table);
+typedef int (*PathReader)(LPCSTR path, PaletteTable* table);
 
 struct Attempt {
-    PalReader read;
+    PathReader read;
     int type;
 };
 

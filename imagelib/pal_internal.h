@@ -15,6 +15,11 @@ bool pal_write_exact(HFILE file, const void* data, UINT size);
 typedef int (*PalWriter)(HFILE file, const PaletteTable* table);
 int pal_write_file(LPCSTR path, const PaletteTable* table, PalWriter writer);
 
+/* Opens path read-only, runs reader on it and closes it. Returns 3 when the file cannot be opened, else
+   the reader's code. */
+typedef int (*PalReader)(HFILE file, PaletteTable* table);
+int pal_read_file(LPCSTR path, PaletteTable* table, PalReader reader);
+
 /* True when the first n bytes of text equal tag, ignoring the case of ASCII letters. */
 bool pal_same_text(const char* text, const char* tag, size_t n);
 

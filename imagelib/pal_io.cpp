@@ -9,6 +9,15 @@ bool pal_write_exact(HFILE file, const void* data, UINT size) {
     return _lwrite(file, (LPCCH)data, size) == size;
 }
 
+int pal_read_file(LPCSTR path, PaletteTable* table, PalReader reader) {
+    HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR)
+        return IMG_ERR_OPEN;
+    int result = reader(file, table);
+    _lclose(file);
+    return result;
+}
+
 int pal_write_file(LPCSTR path, const PaletteTable* table, PalWriter writer) {
     HFILE file = _lcreat(path, 0);
     if (file == HFILE_ERROR)

@@ -30,12 +30,7 @@ int pal_read_open_palette_rgb(HFILE file, PaletteTable* table) {
 }
 
 int pal_read_palette_rgb(LPCSTR path, PaletteTable* table) {
-    HFILE file = _lopen(path, OF_READ);
-    if (file == HFILE_ERROR)
-        return IMG_ERR_OPEN;
-    int result = pal_read_open_palette_rgb(file, table);
-    _lclose(file);
-    return result;
+    return pal_read_file(path, table, pal_read_open_palette_rgb);
 }
 
 int pal_write_palette_rgb(LPCSTR path, const PaletteTable* table) {

@@ -88,12 +88,7 @@ int write_riff(HFILE file, const PaletteTable* table) {
 extern "C" {
 
 int pal_read_palette_mspal(LPCSTR path, PaletteTable* table) {
-    HFILE file = _lopen(path, OF_READ);
-    if (file == HFILE_ERROR)
-        return IMG_ERR_OPEN;
-    int result = read_chunk(file, table);
-    _lclose(file);
-    return result;
+    return pal_read_file(path, table, read_chunk);
 }
 
 int pal_write_palette_mspal(LPCSTR path, const PaletteTable* table) {

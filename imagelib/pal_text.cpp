@@ -103,12 +103,7 @@ int write_text(HFILE file, const PaletteTable* table) {
 extern "C" {
 
 int pal_read_palette_psppal(LPCSTR path, PaletteTable* table) {
-    HFILE file = _lopen(path, OF_READ);
-    if (file == HFILE_ERROR)
-        return IMG_ERR_OPEN;
-    int result = read_text(file, table);
-    _lclose(file);
-    return result;
+    return pal_read_file(path, table, read_text);
 }
 
 int pal_write_palette_psppal(LPCSTR path, const PaletteTable* table) {
