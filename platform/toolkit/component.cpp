@@ -11,7 +11,7 @@ TComponent::TComponent(TComponent* owner)
 
 TComponent::~TComponent()
 {
-    Destroying();
+    SetDestroying();
     // Owned components go first, last created first.
     while (!components_.empty()) {
         TComponent* last = components_.back();

@@ -43,7 +43,7 @@ public:
     void EndLoading();
 
 protected:
-    void Destroying() { state_ |= csDestroying; }
+    void SetDestroying() { state_ |= csDestroying; }
 
 private:
     TComponent* owner_ = nullptr;
