@@ -298,6 +298,15 @@ void prepare_conversion(Blit& b, const DcState& dst_st, const DcState* src_st, c
             return;
         }
         const PALETTEENTRY* sys = system_palette();
+        bool same = df == PixFmt::Idx8 && d.ncolors == 256;
+        for (int i = 0; same && i < 256; ++i) {
+            same = d.colors[i].rgbRed == sys[i].peRed && d.colors[i].rgbGreen == sys[i].peGreen &&
+                   d.colors[i].rgbBlue == sys[i].peBlue;
+        }
+        if (same) {
+            b.conv = Conv::Copy;  // a DIB of the system palette: the indices themselves
+            return;
+        }
         fill_lut([&](int i) { return entry_rgb(sys[i]); }, 256);
         return;
     }
