@@ -102,9 +102,10 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd)
             paint_invalidate_tree(p, &r, true);
         }
     }
-    window_call(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
-    if (show && activates(cmd) && !(w->style & WS_CHILD) && IsWindow(hwnd))
+    if (show && activates(cmd) && !(w->style & WS_CHILD))
         focus_window_shown(w);
+    if (IsWindow(hwnd))
+        window_call(w, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     return was_visible ? TRUE : FALSE;
 }
 
