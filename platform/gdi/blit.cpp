@@ -7,10 +7,11 @@
 namespace plat::gdi {
 namespace {
 
+// A negative extent runs leftwards (upwards) from pos, pos included: the mirror of [pos + len + 1, pos + 1).
 void normalise(int& pos, int& len, bool& mirror)
 {
     if (len < 0) {
-        pos += len;
+        pos += len + 1;
         len = -len;
         mirror = !mirror;
     }
