@@ -1,0 +1,152 @@
+// Pending pixel lists of the leaf transition: building, forgetting footprints, dissolving, fading.
+#include <cstdlib>
+#include <cstring>
+
+#include "leaf_internal.h"
+#include "scene_random.h"
+
+namespace leaf {
+
+MaskView::MaskView(const Dib* mask)
+{
+    if (!mask || !mask->bits || mask->header.biBitCount != 8) return;
+    block_ = mask->bits;
+    base_ = static_cast<const BYTE*>(GlobalLock(block_));
+    if (!base_) return;
+    width_ = mask->header.biWidth;
+    height_ = mask->header.biHeight;
+    stride_ = mask->scan_length;
+}
+
+MaskView::~MaskView()
+{
+    if (base_) GlobalUnlock(block_);
+}
+
+PixelPos* build_list(LeafAnimator& la, const Dib* mask, LONG** profile, LONG* length, FrameBuffer* frames)
+{
+    *length = 0;
+    if (profile) *profile = nullptr;
+    MaskView m(mask);
+    if (!m.valid()) return nullptr;
+    const size_t room = static_cast<size_t>(m.width()) * m.height();
+    auto* list = static_cast<PixelPos*>(std::malloc((room ? room : 1) * sizeof(PixelPos)));
+    if (!list) return nullptr;
+    LONG* prof = nullptr;
+    if (profile) {
+        prof = static_cast<LONG*>(std::calloc(static_cast<size_t>(m.width()) + 1, sizeof(LONG)));
+        if (!prof) {
+            std::free(list);
+            return nullptr;
+        }
+    }
+    const int bpp = static_cast<int>(la.bytes_per_pixel);
+    const FrameBuffer& cur = frames[FRAME_CURRENT];
+    const FrameBuffer& nxt = frames[FRAME_NEXT];
+    LONG n = 0;
+    for (int y = 0; y < m.height(); y++) {
+        for (int x = 0; x < m.width(); x++) {
+            if (m.at(x, y) != 0) continue;
+            if (!frame_has(cur, x, y, la.region) || !frame_has(nxt, x, y, la.region)) continue;
+            if (std::memcmp(frame_pixel(cur, x, y, bpp), frame_pixel(nxt, x, y, bpp), bpp) == 0) continue;
+            list[n++] = PixelPos{static_cast<SHORT>(x), static_cast<SHORT>(y)};
+            if (prof) prof[x] = y;
+        }
+    }
+    if (prof) {
+        long long sum = 0;
+        long positive = 0;
+        for (int x = 0; x < m.width(); x++) {
+            if (prof[x] > 0) {
+                sum += prof[x];
+                positive++;
+            }
+        }
+        if (positive == 0) {
+            // No changed ground at all: there is no ground line, and leaves land at their own floor.
+            std::free(prof);
+            prof = nullptr;
+        } else {
+            LONG average = static_cast<LONG>(sum / positive);
+            for (int x = 1; x < m.width(); x++)
+                if (prof[x] == 0) prof[x] = average;
+        }
+        *profile = prof;
+    }
+    if (n > 0 && static_cast<size_t>(n) < room) {
+        if (auto* shrunk = static_cast<PixelPos*>(std::realloc(list, n * sizeof(PixelPos)))) list = shrunk;
+    }
+    *length = n;
+    return list;
+}
+
+void forget(const LeafAnimator& la, PendingList list, LONG around, Positions& positions)
+{
+    if (!list.entries || positions.count == 0) return;
+    const LONG window = (la.region.right - la.region.left) * 8;
+    LONG i = around - window > 0 ? around - window : 0;
+    LONG end = around + window < list.remaining ? around + window : list.remaining;
+    while (i < end && positions.count > 0) {
+        bool matched = false;
+        for (int p = 0; p < positions.count; p++) {
+            if (list.entries[i].x == positions.pos[p].x && list.entries[i].y == positions.pos[p].y) {
+                list.remove(i);
+                if (end > list.remaining) end = list.remaining;
+                positions.pos[p] = positions.pos[--positions.count];
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) i++;
+    }
+}
+
+void dissolve(LeafAnimator& la, PendingList list, LONG count, bool with_neighbours, FrameBuffer* frames)
+{
+    const int bpp = static_cast<int>(la.bytes_per_pixel);
+    while (list.entries && list.remaining > 0 && count > 0) {
+        LONG k = scene_random(list.remaining);
+        const PixelPos at = list.entries[k];
+        copy_pixel(frames, at.x, at.y, bpp, la.region);
+        Positions recorded;
+        if (with_neighbours && at.y > 0) {
+            copy_pixel(frames, at.x, at.y - 1, bpp, la.region);
+            recorded.add(at.x, at.y - 1);
+            if (at.x > 0) {
+                copy_pixel(frames, at.x - 1, at.y - 1, bpp, la.region);
+                recorded.add(at.x - 1, at.y - 1);
+            }
+        }
+        list.remove(k);
+        count--;
+        if (recorded.count) forget(la, list, k, recorded);
+    }
+}
+
+void fade(LeafAnimator& la, LONG count, FrameBuffer* frames)
+{
+    const int bpp = static_cast<int>(la.bytes_per_pixel);
+    PendingList list{la.spawn_list, la.spawn_remaining};
+    LONG i = static_cast<LONG>(la.fade_cursor);
+    long long visits = static_cast<long long>(count) * 100;
+    while (list.entries && list.remaining > 0 && visits > 0) {
+        if (i >= list.remaining) i = 0;
+        const PixelPos at = list.entries[i];
+        bool done = true;
+        if (frame_has(frames[FRAME_CURRENT], at.x, at.y, la.region) && frame_has(frames[FRAME_NEXT], at.x, at.y, la.region)) {
+            BYTE* cur = frame_pixel(frames[FRAME_CURRENT], at.x, at.y, bpp);
+            const BYTE* nxt = frame_pixel(frames[FRAME_NEXT], at.x, at.y, bpp);
+            for (int b = 0; b < bpp; b++) {
+                if (cur[b] < nxt[b]) cur[b]++;
+                else if (cur[b] > nxt[b]) cur[b]--;
+                if (cur[b] != nxt[b]) done = false;
+            }
+        }
+        visits--;
+        if (done) list.remove(i);
+        else i++;
+    }
+    la.fade_cursor = static_cast<DWORD>(i);
+}
+
+}  // namespace leaf
