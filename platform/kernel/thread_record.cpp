@@ -50,7 +50,8 @@ struct Holder {
         rec.id = next_id.fetch_add(1);
         rec.wake_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
         rec.counted = is_main_thread();  // the main thread is in the clock's initial count
-        rec.seen_epoch = wake_epoch.load();
+        // seen_epoch stays 0: a broadcast that came before this thread was known may concern what it
+        // checked just before its first wait, so that wait returns at once.
         Registry& r = registry();
         std::lock_guard<std::mutex> g(r.lock);
         r.wake_fds[rec.id] = rec.wake_fd;
