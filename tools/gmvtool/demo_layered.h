@@ -1,0 +1,24 @@
+// A view painted in layers: a fixed background (sky, land, tree skeletons), then per season the fallen
+// leaves, the leaves still on the trees, and the fixed things in front.
+#pragma once
+
+#include <functional>
+
+#include "demo_tree.h"
+#include "demo_views.h"
+
+struct SeasonTree {
+    std::vector<LeafDot> foliage;
+    std::vector<LeafDot> fallen;
+    ColourRamp ramp;
+};
+
+class LayeredView : public DemoView {
+public:
+    explicit LayeredView(int width, int height) : background(width, height) {}
+    void paint(Canvas& out, float season) const override;
+
+    Canvas background;
+    std::vector<SeasonTree> trees;
+    std::function<void(Canvas&)> front;
+};

@@ -1,0 +1,40 @@
+// A lone oak on a grassy hill above the moor, a fence in front.
+#include <cmath>
+
+#include "demo_land.h"
+#include "demo_layered.h"
+
+std::unique_ptr<DemoView> demo_make_oak(int width, int height) {
+    auto view = std::make_unique<LayeredView>(width, height);
+    float w = static_cast<float>(width);
+    float h = static_cast<float>(height);
+    float k = w / 1024.0f;
+    Canvas& bg = view->background;
+
+    paint_sky(bg, Rgb{62, 104, 168}, Rgb{196, 208, 214}, h * 0.58f, 0.45f, 11);
+    paint_hills(bg, [&](float x) { return h * 0.50f + std::sin(x / w * 5.1f + 1) * 14 * k + std::sin(x / w * 13) * 5 * k; },
+                Rgb{118, 132, 150}, Rgb{112, 124, 128}, 10, 12);
+    paint_hills(bg, [&](float x) { return h * 0.575f + std::sin(x / w * 3.3f + 2.2f) * 16 * k + std::sin(x / w * 17) * 4 * k; },
+                Rgb{128, 114, 78}, Rgb{104, 96, 58}, 24, 13);
+    float top_x = w * 0.56f;
+    auto hill = [=](float x) { float d = (x - top_x) / w; return h * 0.64f + d * d * h * 0.55f; };
+    paint_grass(bg, hill, Rgb{86, 116, 40}, Rgb{138, 140, 70}, 14);
+
+    std::mt19937 rng(15);
+    TreeGrowth growth{6, 0.72f, 2, 0.95f, 0.78f, 0.7f, 0.2f, 0.15f, 0.3f};
+    float foot_y = hill(top_x) + 8 * k;
+    TreeShape oak = tree_grow(rng, growth, top_x, foot_y, 0.0f, 90 * k, 34 * k);
+    tree_paint(bg, oak, Rgb{112, 98, 80}, Rgb{46, 38, 30});
+
+    SeasonTree tree;
+    tree.ramp = {{0.0f, 0.35f, 0.6f, 0.8f, 1.0f},
+                 {{60, 96, 36}, {112, 120, 44}, {168, 132, 48}, {172, 94, 34}, {124, 70, 34}}};
+    tree.foliage = foliage_scatter(rng, oak, {22 * k, 3.0f * k, 45, 0.7f, 1.0f});
+    tree.fallen = ground_scatter(rng, 9000, top_x, foot_y + 34 * k, 300 * k, 62 * k, 3.2f * k, 0.7f, 1.0f);
+    view->trees.push_back(std::move(tree));
+
+    view->front = [=](Canvas& c) {
+        paint_fence(c, [=](float x) { return h * 0.93f + (x / w - 0.5f) * 30 * k; }, -20, w + 40, 112 * k, 16);
+    };
+    return view;
+}

@@ -1,0 +1,152 @@
+#include "demo_tree.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float uniform(std::mt19937& rng, float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(rng);
+}
+
+void grow_limb(TreeShape& tree, std::mt19937& rng, const TreeGrowth& g, int level, float x, float y,
+               float angle, float length, float width) {
+    float thin = static_cast<float>(level) / static_cast<float>(g.depth);
+    angle -= angle * g.upward * (1 - thin) * 0.5f;
+    float down = angle > 0 ? 1.0f : -1.0f;
+    angle += down * g.droop * thin * thin * 0.5f;
+    angle += uniform(rng, -g.jitter, g.jitter);
+    float x1 = x + std::sin(angle) * length;
+    float y1 = y - std::cos(angle) * length;
+    float w1 = std::max(width * g.width_ratio, 0.7f);
+    // A slight bend: two segments through a displaced midpoint.
+    float mx = (x + x1) * 0.5f + uniform(rng, -0.07f, 0.07f) * length;
+    float my = (y + y1) * 0.5f + uniform(rng, -0.05f, 0.05f) * length;
+    float wm = (width + w1) * 0.5f;
+    tree.limbs.push_back({x, y, mx, my, width, wm});
+    tree.limbs.push_back({mx, my, x1, y1, wm, w1});
+    if (level >= g.depth - 2) {
+        tree.tip_x.push_back(mx);
+        tree.tip_y.push_back(my);
+    }
+    if (level >= g.depth) {
+        tree.tip_x.push_back(x1);
+        tree.tip_y.push_back(y1);
+        return;
+    }
+    float side = uniform(rng, 0, 1) < 0.5f ? -1.0f : 1.0f;
+    if (g.leader_ratio > 0) {
+        grow_limb(tree, rng, g, level + 1, x1, y1, angle, length * g.leader_ratio * uniform(rng, 0.85f, 1.1f),
+                  w1 * 1.08f);
+    }
+    int sides = g.sides + (g.leader_ratio <= 0 ? 1 : 0);
+    for (int i = 0; i < sides; ++i, side = -side) {
+        float a = angle + side * g.side_angle * uniform(rng, 0.7f, 1.2f);
+        float l = length * g.side_ratio * uniform(rng, 0.75f, 1.15f);
+        // Side branches start along the limb, not all at its end.
+        float t = g.leader_ratio > 0 ? uniform(rng, 0.55f, 1.0f) : 1.0f;
+        grow_limb(tree, rng, g, level + 1, x + (x1 - x) * t, y + (y1 - y) * t, a, l, w1 * (g.leader_ratio > 0 ? 0.75f : 1.0f));
+    }
+}
+
+} // namespace
+
+TreeShape tree_grow(std::mt19937& rng, const TreeGrowth& growth, float x, float y, float angle, float length,
+                    float width) {
+    TreeShape tree;
+    grow_limb(tree, rng, growth, 0, x, y, angle, length, width);
+    return tree;
+}
+
+void tree_paint(Canvas& canvas, const TreeShape& tree, Rgb light, Rgb dark) {
+    for (const Limb& l : tree.limbs) paint_limb(canvas, l.x0, l.y0, l.x1, l.y1, l.w0, l.w1, light, dark, ZONE_BACK);
+}
+
+Rgb ColourRamp::at(float phase) const {
+    if (phase <= at_phase.front()) return colour.front();
+    for (size_t i = 1; i < at_phase.size(); ++i) {
+        if (phase <= at_phase[i]) {
+            float t = (phase - at_phase[i - 1]) / (at_phase[i] - at_phase[i - 1]);
+            return rgb_mix(colour[i - 1], colour[i], t);
+        }
+    }
+    return colour.back();
+}
+
+std::vector<LeafDot> foliage_scatter(std::mt19937& rng, const TreeShape& tree, const FoliageStyle& style) {
+    std::vector<LeafDot> dots;
+    std::normal_distribution<float> spread(0.0f, style.cluster_radius * 0.5f);
+    for (size_t c = 0; c < tree.tip_x.size(); ++c) {
+        float cx = tree.tip_x[c];
+        float cy = tree.tip_y[c];
+        for (int i = 0; i < style.dots_per_cluster; ++i) {
+            float dx = spread(rng);
+            float dy = spread(rng) * 0.8f;
+            float r = style.cluster_radius;
+            // Light from the upper left; the inside of a cluster is in shade.
+            float light = std::clamp(0.5f - (dx + dy) / (2.2f * r), 0.0f, 1.0f);
+            float depth = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / r, 0.0f, 1.0f);
+            LeafDot d;
+            d.x = cx + dx;
+            d.y = cy + dy;
+            d.rx = style.dot_radius * uniform(rng, 0.7f, 1.3f);
+            d.ry = d.rx * uniform(rng, 0.6f, 1.0f);
+            d.shade = 0.62f + 0.5f * light - 0.18f * depth + uniform(rng, -0.08f, 0.08f);
+            d.turn = uniform(rng, 0, 1);
+            d.fall = uniform(rng, style.fall_from, style.fall_to);
+            d.tint = {uniform(rng, -10, 10), uniform(rng, -10, 10), uniform(rng, -4, 4)};
+            dots.push_back(d);
+        }
+    }
+    // Shaded leaves first, so the lit ones lie on top.
+    std::sort(dots.begin(), dots.end(), [](const LeafDot& a, const LeafDot& b) { return a.shade < b.shade; });
+    return dots;
+}
+
+namespace {
+
+Rgb leaf_colour(const LeafDot& d, const ColourRamp& ramp, float phase) {
+    Rgb c = ramp.at(phase);
+    c = {c.r + d.tint.r, c.g + d.tint.g, c.b + d.tint.b};
+    return rgb_scale(c, d.shade);
+}
+
+} // namespace
+
+void foliage_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const ColourRamp& ramp, float season) {
+    for (const LeafDot& d : dots) {
+        if (season >= d.fall) continue;
+        float phase = std::clamp(season * 1.45f - d.turn * 0.45f, 0.0f, 1.0f);
+        paint_ellipse(canvas, d.x, d.y, d.rx, d.ry, leaf_colour(d, ramp, phase), 1.0f, ZONE_FOLIAGE, 0.7f);
+    }
+}
+
+std::vector<LeafDot> ground_scatter(std::mt19937& rng, int count, float cx, float cy, float rx, float ry,
+                                    float dot_radius, float land_from, float land_to) {
+    std::vector<LeafDot> dots;
+    std::normal_distribution<float> n(0.0f, 0.45f);
+    while (static_cast<int>(dots.size()) < count) {
+        float u = n(rng);
+        float v = n(rng);
+        if (u * u + v * v > 1.0f) continue;
+        LeafDot d;
+        d.x = cx + u * rx;
+        d.y = cy + v * ry;
+        float perspective = 0.75f + 0.5f * (v + 1.0f) * 0.5f; // nearer leaves look larger
+        d.rx = dot_radius * perspective * uniform(rng, 0.7f, 1.3f);
+        d.ry = d.rx * uniform(rng, 0.35f, 0.6f);
+        d.shade = uniform(rng, 0.6f, 1.05f);
+        d.turn = uniform(rng, 0.55f, 1.0f); // fallen leaves are late colours, some already brown
+        d.fall = uniform(rng, land_from, land_to);
+        d.tint = {uniform(rng, -12, 12), uniform(rng, -10, 10), uniform(rng, -4, 4)};
+        dots.push_back(d);
+    }
+    return dots;
+}
+
+void ground_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const ColourRamp& ramp, float season) {
+    for (const LeafDot& d : dots) {
+        if (season < d.fall) continue;
+        paint_ellipse(canvas, d.x, d.y, d.rx, d.ry, leaf_colour(d, ramp, d.turn), 1.0f, ZONE_GROUND, 0.6f);
+    }
+}
