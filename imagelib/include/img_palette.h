@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "img_dib.h"
+
 #if __has_include("dib_dither.h")
 #include "dib_dither.h"
 #elif __has_include("dib.h")
@@ -49,6 +51,20 @@ typedef struct PaletteManager {
     HDC mem_dc;
     FastDither fast_dither;
 } PaletteManager;
+
+/* Palette manager functions. */
+void img_init_palette_manager(PaletteManager* manager);
+void img_enable_ddbs(PaletteManager* manager, int on);
+int img_set_palette(PaletteManager* manager, HPALETTE palette, int first_free);
+HPALETTE img_set_dither_palette(PaletteManager* manager);
+void img_reset_palette(PaletteManager* manager);
+UINT img_assert_palette(PaletteManager* manager, HDC dc);
+HPALETTE img_select_palette(PaletteManager* manager, HDC dc);
+void img_unselect_palette(PaletteManager* manager, HDC dc, HPALETTE previous);
+void img_kill_palette(PaletteManager* manager);
+void img_map_to_palette(PaletteManager* manager, Dib* dib);
+void img_dither_to_palette(PaletteManager* manager, Dib* dib, ImgCancelFn progress, void* progress_data);
+HPALETTE img_grab_system_palette(void);
 
 #ifdef __cplusplus
 }
