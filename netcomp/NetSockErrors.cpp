@@ -117,7 +117,7 @@ void TNetSocket::StatusMessage(uint8_t level, const std::string& text)
         std::lock_guard<std::mutex> guard(status_lock_);
         status_ = text;
     }
-    if (!Destroying) {
+    if (!Destroying && !HasState(csDestroying)) {
         OnStatus(this, text);
     }
 }

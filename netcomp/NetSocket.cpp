@@ -77,6 +77,7 @@ TNetSocket::TNetSocket(TComponent* owner) : TComponent(owner)
 
 TNetSocket::~TNetSocket()
 {
+    SetDestroying();  // from here on no OnStatus and no OnDisconnect
     StatusMessage(8, "Destroy");
     TNetSocket::Abort();
     Cancel();
@@ -88,7 +89,6 @@ TNetSocket::~TNetSocket()
         window_ = nullptr;
     }
     Destroying = true;
-    SetDestroying();
     if (!HasState(csDesigning)) {
         SOCKET s = socket_.exchange(INVALID_SOCKET);
         if (s != INVALID_SOCKET) {
@@ -178,6 +178,8 @@ void TNetSocket::Wndproc(UINT message, WPARAM wparam, LPARAM lparam)
                 OnAccept(this);
                 break;
             case FD_CONNECT:
+                connect_succeeded_ = Succeeded.load();
+                connect_answered_ = true;
                 if (Succeeded) {
                     Connected = true;
                     OnConnect(this);
@@ -194,7 +196,7 @@ void TNetSocket::Wndproc(UINT message, WPARAM wparam, LPARAM lparam)
             if (WSAGETSELECTEVENT(lparam) == FD_ACCEPT && static_cast<SOCKET>(wparam) == socket_) {
                 LookupDone = true;
                 Connected = true;
-                if (!Destroying) {
+                if (!Destroying && !HasState(csDestroying)) {
                     OnDisconnect(this);
                 }
             } else if (lookup_task_ && reinterpret_cast<HANDLE>(wparam) == lookup_task_) {

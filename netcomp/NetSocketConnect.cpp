@@ -88,13 +88,17 @@ void TNetSocket::Connect()
     RemoteAddress.sin_port = htons(static_cast<u_short>(Proxy.empty() ? Port : ProxyPort));
     LookupDone = false;
     Succeeded = true;
+    connect_answered_ = false;
     if (connect(socket_, reinterpret_cast<const sockaddr*>(&RemoteAddress), sizeof RemoteAddress) == SOCKET_ERROR) {
         ErrorManager(WSAEWOULDBLOCK);
     }
     TimerOn();
-    WaitUntil([this] { return Connected || TimedOut || Canceled || !Succeeded; });
+    // The connect notification ends the wait too: a peer that closes at once has cleared Connected
+    // again within the same pass of the message pump.
+    WaitUntil([this] { return Connected || connect_answered_ || TimedOut || Canceled || !Succeeded; });
     TimerOff();
-    if (!TimedOut && !Canceled && Succeeded) {
+    bool failed = connect_answered_ ? !connect_succeeded_ : !Succeeded;
+    if (!TimedOut && !Canceled && !failed) {
         return;
     }
     // A socket left half-way through a connect cannot connect again: start over with a fresh one.

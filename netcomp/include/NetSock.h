@@ -180,6 +180,8 @@ private:
     std::atomic<SOCKET> socket_{INVALID_SOCKET};
     HANDLE lookup_task_ = nullptr;
     std::atomic<bool> send_failed_{false};
+    std::atomic<bool> connect_answered_{false};
+    std::atomic<bool> connect_succeeded_{false};
     char host_entry_[MAXGETHOSTSTRUCT]{};
     char staging_[16385]{};
 

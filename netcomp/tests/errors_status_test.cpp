@@ -77,7 +77,7 @@ TEST(SocketStatus, ReportLevelFiltersMessages)
 
 TEST(SocketStatus, ConnectReportsItsStepsAtLevelEight)
 {
-    Peer peer([](SOCKET) {});
+    Peer peer([](SOCKET s) { Peer::ReadAll(s); });
     TNetSocket sock(nullptr);
     EventLog log;
     log.Attach(sock);

@@ -140,6 +140,7 @@ TEST(NetSocketConnect, NoAnswerWithinTimeOutTimesOut)
 
 TEST(NetSocketConnect, CertifyConnectAsksItsHandlerOnce)
 {
+    Peer peer([](SOCKET s) { Peer::ReadAll(s); });
     TNetSocket sock(nullptr);
     EXPECT_EQ(RaisedMessage<Exception>([&] { sock.CertifyConnect(); }), "Not Connected");
     int asked = 0;
@@ -150,7 +151,6 @@ TEST(NetSocketConnect, CertifyConnectAsksItsHandlerOnce)
     EXPECT_EQ(RaisedMessage<Exception>([&] { sock.CertifyConnect(); }), "Not Connected");
     EXPECT_EQ(asked, 1);
 
-    Peer peer([](SOCKET) {});
     sock.Host = "127.0.0.1";
     sock.Port = peer.Port();
     sock.OnConnectionRequired = [&](bool& handled) {
@@ -163,7 +163,7 @@ TEST(NetSocketConnect, CertifyConnectAsksItsHandlerOnce)
 
 TEST(NetSocketConnect, WinsockInfoAndAddressTexts)
 {
-    Peer peer([](SOCKET) {});
+    Peer peer([](SOCKET s) { Peer::ReadAll(s); });
     TNetSocket sock(nullptr);
     ASSERT_EQ(sock.WSAInfo.Count(), 6);
     EXPECT_EQ(sock.WSAInfo[0], "Version= 1.1");

@@ -144,6 +144,8 @@ TEST_F(Transfer, APeerThatClosesLeavesItsDataBuffered)
 TEST_F(Transfer, SendingToAConnectionThatFailsEndsWithSendAborted)
 {
     Open([](SOCKET s) {
+        char first[1000];
+        recv(s, first, sizeof first, 0);  // the sending has begun: now the connection fails
         linger reset{1, 0};
         setsockopt(s, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&reset), sizeof reset);
     });
