@@ -615,8 +615,9 @@ HWND WINAPI GetCapture(void);
 SHORT WINAPI GetKeyState(int vkey);
 SHORT WINAPI GetAsyncKeyState(int vkey);
 
-// Cursor.
+// Cursor and icons (icons come from the program's resources).
 HCURSOR WINAPI LoadCursorA(HINSTANCE instance, LPCSTR name);
+HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name);
 HCURSOR WINAPI SetCursor(HCURSOR cursor);
 int WINAPI ShowCursor(BOOL show);
 BOOL WINAPI GetCursorPos(LPPOINT pt);
