@@ -118,7 +118,11 @@ HGLOBAL realloc_fixed(HGLOBAL h, SIZE_T bytes, UINT flags)
     if (flags & GMEM_MODIFY) return h;
     FixedBlock info = it->second;
     // Without GMEM_MOVEABLE a fixed block may not move, so it can only shrink in place.
-    if (bytes > info.size && !(flags & GMEM_MOVEABLE)) return fail(ERROR_NOT_ENOUGH_MEMORY);
+    if (!(flags & GMEM_MOVEABLE)) {
+        if (bytes > info.size) return fail(ERROR_NOT_ENOUGH_MEMORY);
+        it->second.size = bytes;
+        return h;
+    }
     auto* p = raw_realloc(static_cast<unsigned char*>(h), info.size, bytes, flags & GMEM_ZEROINIT);
     if (!p) return fail(ERROR_NOT_ENOUGH_MEMORY);
     s.fixed.erase(it);
@@ -143,7 +147,11 @@ HGLOBAL realloc_movable(HGLOBAL h, const std::shared_ptr<MovableBlock>& b, SIZE_
         return h;
     }
     // A locked block keeps its address unless the caller allows it to move.
-    if (b->lock_count > 0 && !(flags & GMEM_MOVEABLE) && bytes > b->size) return fail(ERROR_NOT_ENOUGH_MEMORY);
+    if (b->lock_count > 0 && !(flags & GMEM_MOVEABLE)) {
+        if (bytes > b->size) return fail(ERROR_NOT_ENOUGH_MEMORY);
+        b->size = bytes;
+        return h;
+    }
     unsigned char* p = b->data ? raw_realloc(b->data, b->size, bytes, flags & GMEM_ZEROINIT)
                                : raw_alloc(bytes, flags & GMEM_ZEROINIT);
     if (!p) return fail(ERROR_NOT_ENOUGH_MEMORY);

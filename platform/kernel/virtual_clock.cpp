@@ -55,7 +55,7 @@ void wake_due(State& s)
 bool any_ready(State& s)
 {
     std::vector<pollfd> all;
-    for (Waiter* w : s.waiting) all.insert(all.end(), w->fds, w->fds + w->nfds);
+    for (Waiter* w : s.waiting) all.insert(all.end(), w->fds.begin(), w->fds.end());
     if (all.empty()) return false;
     return poll(all.data(), all.size(), 0) > 0;
 }

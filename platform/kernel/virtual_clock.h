@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace plat::vclock {
 
@@ -13,15 +14,14 @@ constexpr uint64_t kNoDeadline = UINT64_MAX;
 
 struct Waiter {
     uint64_t deadline = kNoDeadline;  // program-clock milliseconds
-    const struct pollfd* fds = nullptr;
-    int nfds = 0;
+    std::vector<struct pollfd> fds;  // a copy: the owner's own set is written by its poll()
     int wake_fd = -1;  // written when the deadline is reached
 };
 
 bool active();
 uint64_t now();
 
-// Registers w as waiting (fds must stay valid until leave); false (not registered) when the deadline has
+// Registers w as waiting until leave; false (not registered) when the deadline has
 // passed already.
 bool enter(Waiter& w);
 void leave(Waiter& w);

@@ -91,8 +91,7 @@ int poll_on_clock(std::vector<pollfd>& set, uint64_t deadline)
     }
     vclock::Waiter waiter;
     waiter.deadline = deadline;
-    waiter.fds = set.data();
-    waiter.nfds = static_cast<int>(set.size());
+    waiter.fds = set;
     waiter.wake_fd = thread_current().wake_fd;
     if (!vclock::enter(waiter)) return 0;
     int r = poll(set.data(), set.size(), -1);
