@@ -12,7 +12,6 @@ int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, 
                 ImgCancelFn cancel, void* cancel_data) {
     ColorCube* cube = state->cube;
     const int in_depth = dib->header.biBitCount;
-    const LONG width = dib->header.biWidth;
     const bool two_colors = state->num_colors == 2;
     const bool keep_xp = cube->xp_saved_index >= 0;
     const DibRgb xp{static_cast<int>(state->xp_red), static_cast<int>(state->xp_green),
@@ -21,18 +20,17 @@ int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, 
     const BYTE* clamp = state->clamp;
     LONG* cache = state->cache;
 
-    DibErrorRows errors(width);
+    DibErrorRows errors(dib->header.biWidth);
     if (!errors.ok()) return IMG_ERR_MEMORY;
     for (LONG y = 0; y < dib->header.biHeight; ++y) {
         if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
         const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
         DibRowPacker out(dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan), out_depth);
-        for (LONG x = 0; x < width; ++x) {
+        errors.row([&](LONG x, const DibRgb& sums) {
             DibRgb v = dib_row_rgb(in, in_depth, x, dib->file_colors);
-            DibRgb sums = errors.take(x);
             if (keep_xp && v == xp) {
                 out.put(cube->xp_saved_index);
-                continue;
+                return DibRgb{0, 0, 0};
             }
             v.r = clamp[v.r + curve[(sums.r + 8) / 16]];
             v.g = clamp[v.g + curve[(sums.g + 8) / 16]];
@@ -47,10 +45,9 @@ int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, 
             }
             out.put(index);
             const RGBQUAD& p = cube->palette[index & 0xFF];
-            errors.spread(x, {v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue});
-        }
+            return DibRgb{v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue};
+        });
         out.finish(out_scan);
-        errors.next_row();
     }
     return IMG_OK;
 }

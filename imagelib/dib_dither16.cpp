@@ -7,25 +7,23 @@ extern "C" int dib_dither_24to16(DitherState* state, Dib* dib, ImgCancelFn cance
     if (dib->header.biBitCount != 24 || dib->bits == nullptr || state->curve == nullptr) return IMG_ERR_FORMAT;
     const LONG* curve = state->curve;
     const BYTE* clamp = state->clamp;
-    const LONG width = dib->header.biWidth;
-    DibErrorRows errors(width);
+    DibErrorRows errors(dib->header.biWidth);
     if (!errors.ok()) return IMG_ERR_MEMORY;
     DibLockedBlock bits(dib->bits);
     if (bits.data() == nullptr) return IMG_ERR_MEMORY;
     for (LONG y = 0; y < dib->header.biHeight; ++y) {
         if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
-        BYTE* p = bits.data() + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
-        for (LONG x = 0; x < width; ++x, p += 3) {
-            DibRgb sums = errors.take(x);
+        BYTE* row = bits.data() + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
+        errors.row([&](LONG x, const DibRgb& sums) {
+            BYTE* p = row + 3 * x;
             int r = clamp[p[2] + curve[(sums.r + 8) / 16]];
             int g = clamp[p[1] + curve[(sums.g + 8) / 16]];
             int b = clamp[p[0] + curve[(sums.b + 8) / 16]];
             p[0] = static_cast<BYTE>(b & 0xF8);
             p[1] = static_cast<BYTE>(g & 0xF8);
             p[2] = static_cast<BYTE>(r & 0xFC);
-            errors.spread(x, {r - p[2], g - p[1], b - p[0]});
-        }
-        errors.next_row();
+            return DibRgb{r & 3, g & 7, b & 7};
+        });
     }
     return IMG_OK;
 }

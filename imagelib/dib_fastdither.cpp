@@ -26,21 +26,19 @@ int fast_index(const DibRgb& c) {
 int fast_rows(FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel,
               void* cancel_data) {
     const int in_depth = dib->header.biBitCount;
-    const LONG width = dib->header.biWidth;
     const LONG* clamp = fast->clamp;
     const DibRgb xp{fast->xp_red, fast->xp_green, fast->xp_blue};
-    DibErrorRows errors(width);
+    DibErrorRows errors(dib->header.biWidth);
     if (!errors.ok()) return IMG_ERR_MEMORY;
     for (LONG y = 0; y < dib->header.biHeight; ++y) {
         if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
         const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
         DibRowPacker out(dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan), 8);
-        for (LONG x = 0; x < width; ++x) {
+        errors.row([&](LONG x, const DibRgb& sums) {
             DibRgb v = dib_row_rgb(in, in_depth, x, dib->file_colors);
-            DibRgb sums = errors.take(x);
             if (fast->xp_index >= 0 && v == xp) {
                 out.put(fast->xp_index);
-                continue;
+                return DibRgb{0, 0, 0};
             }
             v.r = clamp[v.r + (sums.r >> 4)];
             v.g = clamp[v.g + (sums.g >> 4)];
@@ -48,10 +46,9 @@ int fast_rows(FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG
             int index = fast_index(v);
             out.put(index);
             const RGBQUAD& p = fast->colors[index];
-            errors.spread(x, {v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue});
-        }
+            return DibRgb{v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue};
+        });
         out.finish(out_scan);
-        errors.next_row();
     }
     return IMG_OK;
 }

@@ -117,59 +117,55 @@ private:
     HGLOBAL block_;
 };
 
-// Two rows of per-channel error sums in sixteenths; pixel x uses entry x + 1 of the current row so
-// that the below-left share of pixel 0 has a place.
+// Floyd-Steinberg error rows. Each pixel's error goes 7/16 right, 3/16 below-left, 5/16 below and
+// 1/16 below-right, kept as sums of sixteenths. The share to the right is carried in registers and
+// the three shares below are summed before they are stored, one store per pixel and channel, so the
+// sums are those of adding every share into the rows as they arise.
 class DibErrorRows {
 public:
     explicit DibErrorRows(LONG width)
-        : entries_(static_cast<SIZE_T>(width) + 2),
-          block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * entries_ * 3 * sizeof(LONG))),
-          base_(block_ ? static_cast<LONG*>(GlobalLock(block_)) : nullptr), current_(base_),
-          below_(base_ ? base_ + entries_ * 3 : nullptr) {}
+        : width_(width), block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * 3 * static_cast<SIZE_T>(width > 0 ? width : 1) * sizeof(LONG))),
+          in_(block_ ? static_cast<LONG*>(GlobalLock(block_)) : nullptr), out_(in_ ? in_ + 3 * width : nullptr) {}
     ~DibErrorRows() {
-        if (base_ != nullptr) GlobalUnlock(block_);
+        if (in_ != nullptr) GlobalUnlock(block_);
         if (block_ != nullptr) GlobalFree(block_);
     }
     DibErrorRows(const DibErrorRows&) = delete;
     DibErrorRows& operator=(const DibErrorRows&) = delete;
 
-    bool ok() const { return base_ != nullptr; }
+    bool ok() const { return in_ != nullptr; }
 
-    // The sums waiting for pixel x, which are reset as they are taken.
-    DibRgb take(LONG x) {
-        LONG* e = current_ + 3 * (x + 1);
-        DibRgb sums{e[0], e[1], e[2]};
-        e[0] = e[1] = e[2] = 0;
-        return sums;
-    }
-
-    // Passes pixel x's error on: 7/16 right, 3/16 below-left, 5/16 below, 1/16 below-right.
-    void spread(LONG x, const DibRgb& error) {
-        const int c[3] = {error.r, error.g, error.b};
-        LONG* right = current_ + 3 * (x + 2);
-        LONG* below = below_ + 3 * x;
-        for (int k = 0; k < 3; ++k) {
-            right[k] += 7 * c[k];
-            below[k] += 3 * c[k];
-            below[3 + k] += 5 * c[k];
-            below[6 + k] += c[k];
+    // Runs pixel(x, sums) for every pixel of a row left to right; it returns the pixel's error
+    // (zero to pass nothing on). sums are the sixteenths that reached the pixel.
+    template <typename Pixel>
+    void row(Pixel&& pixel) {
+        const LONG* in = in_;
+        LONG* out = out_;
+        DibRgb left{0, 0, 0}, left2{0, 0, 0};
+        for (LONG x = 0; x < width_; ++x, in += 3) {
+            DibRgb e = pixel(x, DibRgb{in[0] + 7 * left.r, in[1] + 7 * left.g, in[2] + 7 * left.b});
+            if (x > 0) {
+                out[0] = left2.r + 5 * left.r + 3 * e.r;
+                out[1] = left2.g + 5 * left.g + 3 * e.g;
+                out[2] = left2.b + 5 * left.b + 3 * e.b;
+                out += 3;
+            }
+            left2 = left;
+            left = e;
         }
-    }
-
-    // Moves on to the next row. The two edge entries are never read, so they are cleared here to
-    // keep their sums from growing over a tall picture.
-    void next_row() {
-        LONG* done = current_;
-        current_ = below_;
-        below_ = done;
-        std::memset(below_, 0, 3 * sizeof(LONG));
-        std::memset(below_ + 3 * (entries_ - 1), 0, 3 * sizeof(LONG));
+        if (width_ > 0) {
+            out[0] = left2.r + 5 * left.r;
+            out[1] = left2.g + 5 * left.g;
+            out[2] = left2.b + 5 * left.b;
+        }
+        LONG* done = in_;
+        in_ = out_;
+        out_ = done;
     }
 
 private:
-    SIZE_T entries_;
+    LONG width_;
     HGLOBAL block_;
-    LONG* base_;
-    LONG* current_;
-    LONG* below_;
+    LONG* in_;
+    LONG* out_;
 };
