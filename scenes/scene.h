@@ -99,6 +99,7 @@ struct Scene {
     LONG screen_bits;
     std::atomic<DWORD> load_failed;
     std::atomic<LONG> cancel;
+    HANDLE loader_handle; // the window thread's own copy of the loader's handle, closed once it has ended
 };
 
 static_assert(std::atomic<HANDLE>::is_always_lock_free && std::atomic<LONG>::is_always_lock_free &&
