@@ -370,7 +370,7 @@ void run_blit(Blit& b)
     if (dw <= 0 || dh <= 0) return;
 
     AxisMap xs, ys;
-    bool stretched = false;
+    bool stretched = false, stretched_y = false;
     RowFn row_fn = nullptr;
     Pixmap src_copy;
     std::unique_ptr<uint8_t[]> src_copy_pixels;
@@ -379,6 +379,7 @@ void run_blit(Blit& b)
         const int sw = b.src_rect.right - b.src_rect.left, sh = b.src_rect.bottom - b.src_rect.top;
         if (sw <= 0 || sh <= 0) return;
         stretched = sw != dw || b.mirror_x;
+        stretched_y = sh != dh || b.mirror_y;
         xs = map_axis(dw, b.src_rect.left, sw, b.mirror_x, sp->width);
         ys = map_axis(dh, b.src_rect.top, sh, b.mirror_y, sp->height);
         r = RECT{r.left + xs.first, r.top + ys.first, r.left + xs.last, r.top + ys.last};
@@ -406,9 +407,22 @@ void run_blit(Blit& b)
     if (packed) dtmp.resize(size_t(maxn) + 8);
     const bool direct = !packed && b.rop3 == 0xCC;
 
+    // Whole rows of two pixmaps laid out alike: one block copy instead of one per row.
+    const ptrdiff_t row_bytes = ptrdiff_t(dp.width) * wb;
+    const bool block = direct && use_src && !stretched && !stretched_y && b.conv == Conv::Copy && sp->stride == dp.stride &&
+                       (dp.stride == row_bytes || dp.stride == -row_bytes) && sp->width == dp.width;
+
     for_each_clip(t, r, [&](const RECT& c) {
         const int n = c.right - c.left;
         const int koff = c.left - b.dst_rect.left;
+        if (block && n == dp.width && xs.map[size_t(koff)] == 0) {
+            const int y0 = c.top, y1 = c.bottom - 1;
+            const int s0 = ys.map[size_t(y0 - b.dst_rect.top)], s1 = ys.map[size_t(y1 - b.dst_rect.top)];
+            const uint8_t* from = dp.stride > 0 ? sp->row(s0) : sp->row(s1);
+            uint8_t* to = dp.stride > 0 ? dp.row(y0) : dp.row(y1);
+            std::memmove(to, from, size_t(row_bytes) * size_t(y1 - y0 + 1));
+            return;
+        }
         for (int y = c.top; y < c.bottom; ++y) {
             const uint8_t* srow = nullptr;
             if (use_src) srow = sp->row(ys.map[size_t(y - b.dst_rect.top)]);

@@ -138,6 +138,26 @@ TEST_F(Blits, ClippedToTheDestinationAndTheSource)
     ASSERT_TRUE(BitBlt(dst.dc, -10, -10, 4, 4, src.dc, 0, 0, SRCCOPY));
 }
 
+// Whole pictures of every row layout: padded, unpadded (copied as one block), top-down into bottom-up.
+TEST_F(Blits, WholePictureCopies)
+{
+    struct Case {
+        int w;
+        bool src_top_down, dst_top_down;
+    } cases[] = {{4, false, false}, {5, false, false}, {4, true, false}, {4, true, true}};
+    for (const Case& c : cases) {
+        Dib src(c.w, 3, 24, {}, c.src_top_down), dst(c.w, 3, 24, {}, c.dst_top_down);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < c.w; ++x) src.set(x, y, uint32_t(y * 16 + x + 1));
+        ASSERT_TRUE(BitBlt(dst.dc, 0, 0, c.w, 3, src.dc, 0, 0, SRCCOPY));
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < c.w; ++x) EXPECT_EQ(dst.get(x, y), uint32_t(y * 16 + x + 1)) << c.w << " " << x << "," << y;
+        ASSERT_TRUE(BitBlt(dst.dc, 0, 1, c.w, 2, src.dc, 0, 0, SRCCOPY));  // shifted down a row
+        EXPECT_EQ(dst.get(0, 2), 17u);
+        EXPECT_EQ(dst.get(0, 0), 1u);
+    }
+}
+
 TEST_F(Blits, OverlappingCopyInOneBitmap)
 {
     Dib d(4, 1, 8, grey_table(256));
