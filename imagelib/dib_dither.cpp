@@ -16,8 +16,7 @@ int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, 
     const bool keep_xp = cube->xp_saved_index >= 0;
     const DibRgb xp{static_cast<int>(state->xp_red), static_cast<int>(state->xp_green),
                     static_cast<int>(state->xp_blue)};
-    const LONG* curve = state->curve;
-    const BYTE* clamp = state->clamp;
+    const DibCurve curve(state->curve);
     LONG* cache = state->cache;
 
     DibErrorRows errors(dib->header.biWidth);
@@ -32,9 +31,9 @@ int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, 
                 out.put(cube->xp_saved_index);
                 return DibRgb{0, 0, 0};
             }
-            v.r = clamp[v.r + curve[(sums.r + 8) / 16]];
-            v.g = clamp[v.g + curve[(sums.g + 8) / 16]];
-            v.b = clamp[v.b + curve[(sums.b + 8) / 16]];
+            v.r = dib_clamp_byte(v.r + curve((sums.r + 8) / 16));
+            v.g = dib_clamp_byte(v.g + curve((sums.g + 8) / 16));
+            v.b = dib_clamp_byte(v.b + curve((sums.b + 8) / 16));
             LONG index;
             if (two_colors) {
                 index = (v.r + v.g + v.b) / 384;

@@ -23,10 +23,20 @@ int fast_index(const DibRgb& c) {
     return kCubeFirst + 36 * (c.r / 51) + 6 * (c.g / 51) + c.b / 51;
 }
 
+// True when the palette read back holds the plain cube, so that an error is the remainder of 51.
+bool colors_are_cube(const FastDither* fast) {
+    for (int i = kCubeFirst; i < kCubeEnd; ++i) {
+        PALETTEENTRY e = cube_entry(i - kCubeFirst, 0);
+        const RGBQUAD& c = fast->colors[i];
+        if (c.rgbRed != e.peRed || c.rgbGreen != e.peGreen || c.rgbBlue != e.peBlue) return false;
+    }
+    return true;
+}
+
 int fast_rows(FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel,
               void* cancel_data) {
     const int in_depth = dib->header.biBitCount;
-    const LONG* clamp = fast->clamp;
+    const bool plain_cube = colors_are_cube(fast);
     const DibRgb xp{fast->xp_red, fast->xp_green, fast->xp_blue};
     DibErrorRows errors(dib->header.biWidth);
     if (!errors.ok()) return IMG_ERR_MEMORY;
@@ -40,11 +50,12 @@ int fast_rows(FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG
                 out.put(fast->xp_index);
                 return DibRgb{0, 0, 0};
             }
-            v.r = clamp[v.r + (sums.r >> 4)];
-            v.g = clamp[v.g + (sums.g >> 4)];
-            v.b = clamp[v.b + (sums.b >> 4)];
+            v.r = dib_clamp_byte(v.r + (sums.r >> 4));
+            v.g = dib_clamp_byte(v.g + (sums.g >> 4));
+            v.b = dib_clamp_byte(v.b + (sums.b >> 4));
             int index = fast_index(v);
             out.put(index);
+            if (plain_cube) return DibRgb{v.r % 51, v.g % 51, v.b % 51};
             const RGBQUAD& p = fast->colors[index];
             return DibRgb{v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue};
         });

@@ -117,6 +117,31 @@ private:
     HGLOBAL block_;
 };
 
+// The clamp of the dithers' tables (0 below 0, 255 above 255) as arithmetic, to keep a memory load
+// out of the chain that runs from one pixel's error to the next.
+inline int dib_clamp_byte(int v) {
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+// An error curve (entry 0 of errors -255 ... 255) that answers errors in its identity range
+// without reading the table; the curve's own values decide the range, so answers are the table's.
+class DibCurve {
+public:
+    explicit DibCurve(const LONG* curve) : curve_(curve) {
+        if (curve[0] != 0) return;
+        identity_ = 0;
+        while (identity_ < 255 && curve[identity_ + 1] == identity_ + 1 && curve[-identity_ - 1] == -identity_ - 1) ++identity_;
+    }
+    LONG operator()(LONG error) const {
+        if (error >= -identity_ && error <= identity_) return error;
+        return curve_[error];
+    }
+
+private:
+    const LONG* curve_;
+    LONG identity_ = -1; // errors -identity_ ... identity_ pass unchanged
+};
+
 // Floyd-Steinberg error rows. Each pixel's error goes 7/16 right, 3/16 below-left, 5/16 below and
 // 1/16 below-right, kept as sums of sixteenths. The share to the right is carried in registers and
 // the three shares below are summed before they are stored, one store per pixel and channel, so the
@@ -141,22 +166,28 @@ public:
     void row(Pixel&& pixel) {
         const LONG* in = in_;
         LONG* out = out_;
-        DibRgb left{0, 0, 0}, left2{0, 0, 0};
+        // Plain scalars: kept apart, the three channels' chains stay in integer registers.
+        LONG r1 = 0, g1 = 0, b1 = 0; // error of the pixel to the left
+        LONG r2 = 0, g2 = 0, b2 = 0; // error of the pixel before that
         for (LONG x = 0; x < width_; ++x, in += 3) {
-            DibRgb e = pixel(x, DibRgb{in[0] + 7 * left.r, in[1] + 7 * left.g, in[2] + 7 * left.b});
+            DibRgb e = pixel(x, DibRgb{in[0] + 7 * r1, in[1] + 7 * g1, in[2] + 7 * b1});
             if (x > 0) {
-                out[0] = left2.r + 5 * left.r + 3 * e.r;
-                out[1] = left2.g + 5 * left.g + 3 * e.g;
-                out[2] = left2.b + 5 * left.b + 3 * e.b;
+                out[0] = r2 + 5 * r1 + 3 * e.r;
+                out[1] = g2 + 5 * g1 + 3 * e.g;
+                out[2] = b2 + 5 * b1 + 3 * e.b;
                 out += 3;
             }
-            left2 = left;
-            left = e;
+            r2 = r1;
+            g2 = g1;
+            b2 = b1;
+            r1 = e.r;
+            g1 = e.g;
+            b1 = e.b;
         }
         if (width_ > 0) {
-            out[0] = left2.r + 5 * left.r;
-            out[1] = left2.g + 5 * left.g;
-            out[2] = left2.b + 5 * left.b;
+            out[0] = r2 + 5 * r1;
+            out[1] = g2 + 5 * g1;
+            out[2] = b2 + 5 * b1;
         }
         LONG* done = in_;
         in_ = out_;

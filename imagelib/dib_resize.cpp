@@ -54,12 +54,11 @@ int point_sample(const DibReshape& job) {
             continue;
         }
         const BYTE* in = job.src_row(r);
-        for (LONG j = 0; j < job.dst_width; ++j, out += 3) {
-            const BYTE* p = in + columns[j];
-            out[0] = p[0];
-            out[1] = p[1];
-            out[2] = p[2];
-        }
+        // Four-byte copies while both the source and the next destination pixel have room for
+        // the extra byte (the next pixel overwrites it); three bytes for the rest.
+        LONG j = 0;
+        for (; j + 1 < job.dst_width && columns[j] + 4 <= job.src_scan; ++j, out += 3) std::memcpy(out, in + columns[j], 4);
+        for (; j < job.dst_width; ++j, out += 3) std::memcpy(out, in + columns[j], 3);
         previous = r;
     }
     std::free(columns);
