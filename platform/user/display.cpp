@@ -14,7 +14,8 @@ namespace plat {
 namespace {
 
 std::once_flag g_once;
-std::unique_ptr<Backend> g_backend;
+// Never destroyed: at exit the display may be gone already, and the process end closes the connection.
+Backend* g_backend = nullptr;
 std::atomic<bool> g_opened{false};
 
 class InputSink final : public BackendSink {
@@ -89,14 +90,14 @@ void open_display()
     if (use_x11) {
         std::string error = "this build has no X11 display";
 #ifdef PLATFORM_HAS_X11
-        g_backend = backend_open_x11(nullptr, &error);
+        g_backend = backend_open_x11(nullptr, &error).release();
 #endif
         if (g_backend == nullptr) {
             std::fprintf(stderr, "%s: %s\n", program_name(), error.c_str());
             std::exit(1);
         }
     } else {
-        g_backend = backend_open_headless();
+        g_backend = backend_open_headless().release();
     }
     ScreenFormat f = g_backend->screen();  // PLATFORM_SCREEN, when set, still decides
     gdi_set_screen_default(f.width, f.height, f.bits);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -33,7 +34,7 @@ int on_x_error(Display*, XErrorEvent* e)
 
 int on_x_io_error(Display*)
 {
-    std::fprintf(stderr, "glenmoor: the connection to the X display was lost\n");
+    std::fprintf(stderr, "%s: the connection to the X display was lost\n", program_invocation_short_name);
     std::_Exit(1);
 }
 

@@ -8,6 +8,8 @@
 
 #include <platform_ext.h>
 
+#include "private_xvfb.h"
+
 // After gtest and windows.h: Xlib's macros (None, Status, ...) would break them.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,11 +27,14 @@ LRESULT CALLBACK recording_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpara
 
 class X11Display : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { display_name_ = server_.start(); }
+    static void TearDownTestSuite() { server_.stop(); }
+
     void SetUp() override
     {
-        const char* d = std::getenv("GLENMOOR_TEST_DISPLAY");
-        if (d == nullptr || *d == '\0')
+        if (display_name_.empty())
             GTEST_SKIP() << "GLENMOOR_TEST_DISPLAY is not set";
+        const char* d = display_name_.c_str();
         setenv("DISPLAY", d, 1);
         setenv("PLATFORM_DISPLAY", "x11", 1);
         unsetenv("PLATFORM_SCREEN");
@@ -110,9 +115,14 @@ protected:
         return hwnd;
     }
 
+    static PrivateXvfb server_;
+    static std::string display_name_;
     Display* x_ = nullptr;
     std::vector<HWND> windows_;
 };
+
+PrivateXvfb X11Display::server_;
+std::string X11Display::display_name_;
 
 TEST_F(X11Display, TopmostPopupCoversTheScreenAndShowsWhatIsDrawnAtOnce)
 {
