@@ -42,21 +42,24 @@ std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
     paint_grass(bg, shore, Rgb{82, 112, 40}, Rgb{124, 128, 64}, 25);
 
     std::mt19937 rng(26);
-    TreeGrowth growth{7, 0.8f, 2, 0.75f, 0.42f, 0.66f, 0.7f, 1.1f, 0.12f};
     struct Stand {
         float x, foot, height, width, lean;
     };
-    const Stand stands[] = {{0.18f, 0.83f, 95, 14, -0.05f}, {0.33f, 0.74f, 75, 10, 0.06f},
-                            {0.47f, 0.88f, 105, 16, -0.02f}, {0.66f, 0.76f, 80, 11, 0.08f},
-                            {0.82f, 0.86f, 100, 15, -0.07f}};
+    const Stand stands[] = {{0.16f, 0.84f, 1.0f, 15, -0.04f}, {0.33f, 0.73f, 0.78f, 10, 0.05f},
+                            {0.49f, 0.89f, 1.12f, 17, -0.02f}, {0.66f, 0.75f, 0.82f, 11, 0.07f},
+                            {0.84f, 0.86f, 1.05f, 15, -0.06f}};
     for (const Stand& s : stands) {
-        TreeShape birch = tree_grow(rng, growth, s.x * w, s.foot * h, s.lean, s.height * k, s.width * k);
+        float tall = 430 * k * s.height;
+        TreeGrowth growth{7, 0.8f, 2, 0.8f, 0.42f, 0.68f, 0.75f, 0.9f, 0.1f,
+                          s.x * w + s.lean * tall * 0.5f, s.foot * h - tall * 0.62f, 95 * k * s.height, tall * 0.42f};
+        TreeShape birch = tree_grow(rng, growth, s.x * w, s.foot * h, s.lean, tall * 0.24f, s.width * k);
         tree_paint(bg, birch, Rgb{236, 232, 222}, Rgb{150, 146, 140});
+        tree_paint_twigs(bg, birch, 3.2f * k, Rgb{120, 84, 66}, Rgb{70, 48, 40});
         paint_birch_bark(bg, birch, rng);
         SeasonTree tree;
         tree.ramp = {{0.0f, 0.3f, 0.55f, 0.8f, 1.0f},
                      {{84, 124, 42}, {150, 160, 48}, {222, 192, 52}, {226, 160, 40}, {186, 120, 40}}};
-        tree.foliage = foliage_scatter(rng, birch, {13 * k, 2.2f * k, 30, 0.7f, 1.0f});
+        tree.foliage = foliage_scatter(rng, birch, {14 * k, 2.2f * k, 26, 0.7f, 0.98f});
         tree.fallen = ground_scatter(rng, 2600, s.x * w, s.foot * h + 10 * k, 110 * k, 28 * k, 2.6f * k, 0.7f, 1.0f);
         view->trees.push_back(std::move(tree));
     }

@@ -102,49 +102,76 @@ void paint_water(Canvas& canvas, float top, float bottom, Rgb sky_top, Rgb sky_h
     }
 }
 
+namespace {
+
+// A rounded-rectangle stone (superellipse), lit from the upper left, with a little grain.
+void paint_stone(Canvas& canvas, float cx, float cy, float hw, float hh, Rgb colour, uint32_t seed) {
+    int x0 = static_cast<int>(cx - hw - 2), x1 = static_cast<int>(cx + hw + 2);
+    int y0 = static_cast<int>(cy - hh - 2), y1 = static_cast<int>(cy + hh + 2);
+    for (int y = std::max(0, y0); y <= std::min(canvas.height - 1, y1); ++y) {
+        for (int x = std::max(0, x0); x <= std::min(canvas.width - 1, x1); ++x) {
+            float dx = std::abs(x + 0.5f - cx) / hw, dy = std::abs(y + 0.5f - cy) / hh;
+            float d = std::pow(std::pow(dx, 3.0f) + std::pow(dy, 3.0f), 1.0f / 3.0f);
+            float cover = std::clamp((1.0f - d) * std::min(hw, hh) * 0.8f, 0.0f, 1.0f);
+            if (cover <= 0) continue;
+            float sx = (x - cx) / hw, sy = (y - cy) / hh;
+            float light = std::clamp(1.0f - 0.22f * sx - 0.38f * sy, 0.55f, 1.25f);
+            // Edges catch less light than the face.
+            light *= 1.0f - 0.35f * std::pow(std::clamp(d, 0.0f, 1.0f), 6.0f);
+            float grain = noise_fbm(x / 3.0f, y / 3.0f, 3, seed) - 0.5f;
+            float lichen = noise_fbm(x / 9.0f, y / 9.0f, 3, seed + 9);
+            Rgb c = jitter(rgb_scale(colour, light), grain * 34);
+            if (lichen > 0.7f) c = rgb_mix(c, Rgb{150, 150, 112}, (lichen - 0.7f) * 2.0f);
+            canvas.blend(x, y, c, cover, ZONE_FRONT);
+        }
+    }
+}
+
+float wall_crest(const Skyline& base, float height, float x, uint32_t seed) {
+    return base(x) - height + std::sin(x * 0.011f) * 3 + (noise_value(x / 40.0f, 0, seed) - 0.5f) * 7;
+}
+
+} // namespace
+
 void paint_wall(Canvas& canvas, const Skyline& base, float height, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0, 1);
-    // Dark body first (the gaps between the stones), then courses of stones.
+    // The dark gaps between the stones, then courses of stones, then upright coping stones on top.
     for (int x = 0; x < canvas.width; ++x) {
         float foot = base(static_cast<float>(x));
-        float crest = foot - height + std::sin(x * 0.013f) * 3 + (noise_value(x / 25.0f, 0, seed) - 0.5f) * 8;
-        for (int y = std::max(0, static_cast<int>(crest)); y < std::min(canvas.height, static_cast<int>(foot) + 2); ++y)
-            canvas.blend(x, y, Rgb{38, 36, 32}, 1.0f, ZONE_FRONT);
+        float crest = wall_crest(base, height, static_cast<float>(x), seed);
+        for (int y = std::max(0, static_cast<int>(crest)); y < std::min(canvas.height, static_cast<int>(foot) + 3); ++y)
+            canvas.blend(x, y, Rgb{30, 28, 24}, 1.0f, ZONE_FRONT);
     }
-    int courses = static_cast<int>(height / 16);
-    for (int row = 0; row <= courses; ++row) {
-        float x = -u(rng) * 30;
-        while (x < canvas.width + 30) {
-            float w = 22 + u(rng) * 34;
-            float h = height / courses * (0.75f + u(rng) * 0.35f);
-            float foot = base(x + w / 2);
-            float cy = foot - height + (row + 0.5f) * height / courses;
-            float crest = foot - height + std::sin((x + w / 2) * 0.013f) * 3 +
-                          (noise_value((x + w / 2) / 25.0f, 0, seed) - 0.5f) * 8;
-            if (cy - h / 2 < crest) cy = crest + h / 2 - 2;
-            float grey = 105 + u(rng) * 70;
-            Rgb stone{grey + u(rng) * 12, grey - 2 + u(rng) * 8, grey - 10 - u(rng) * 10};
-            // Lit top-left, shaded bottom-right: draw the shade slightly offset first.
-            paint_ellipse(canvas, x + w / 2 + 1.5f, cy + 1.5f, w / 2, h / 2, rgb_scale(stone, 0.55f), 1.0f, ZONE_FRONT, 1.5f);
-            paint_ellipse(canvas, x + w / 2, cy, w / 2 - 1, h / 2 - 1, stone, 1.0f, ZONE_FRONT, 1.2f);
-            paint_ellipse(canvas, x + w / 2 - w * 0.12f, cy - h * 0.15f, w * 0.28f, h * 0.22f,
-                          rgb_mix(stone, Rgb{220, 216, 205}, 0.35f), 0.6f, ZONE_FRONT, 3.0f);
-            // Moss and lichen on some stones.
-            if (u(rng) < 0.35f)
-                paint_ellipse(canvas, x + w * (0.3f + u(rng) * 0.4f), cy - h * 0.3f, w * 0.25f, h * 0.18f,
-                              Rgb{96, 118, 52}, 0.55f, ZONE_FRONT, 2.5f);
-            x += w + 1 + u(rng) * 3;
+    float course = height / 6.0f;
+    for (float row_top = 0; row_top < height - course * 1.2f; ) {
+        float h = course * (0.7f + u(rng) * 0.5f);
+        float x = -u(rng) * 40;
+        while (x < canvas.width + 40) {
+            float wdt = h * (1.4f + u(rng) * 2.2f);
+            float cx = x + wdt / 2;
+            float cy = base(cx) - row_top - h / 2;
+            float grey = 92 + u(rng) * 60;
+            Rgb stone{grey + 6 + u(rng) * 10, grey + u(rng) * 6, grey - 12 - u(rng) * 8};
+            paint_stone(canvas, cx, cy + (u(rng) - 0.5f) * 2, wdt / 2 - 1.2f, h / 2 - 1.0f, stone, seed + static_cast<uint32_t>(x));
+            x += wdt + 0.5f + u(rng) * 2.5f;
         }
+        row_top += h * 0.95f;
     }
-    // Fine grain of the stone.
-    for (int x = 0; x < canvas.width; ++x) {
-        float foot = base(static_cast<float>(x));
-        for (int y = std::max(0, static_cast<int>(foot - height - 8)); y < std::min(canvas.height, static_cast<int>(foot) + 2); ++y) {
-            if (canvas.zones[static_cast<size_t>(y) * canvas.width + x] != ZONE_FRONT) continue;
-            float n = noise_value(x / 1.7f, y / 1.7f, seed + 5) - 0.5f;
-            canvas.at(x, y) = jitter(canvas.at(x, y), n * 26);
-        }
+    for (float x = -10; x < canvas.width + 10; ) {
+        float wdt = course * (0.6f + u(rng) * 0.5f);
+        float cx = x + wdt / 2;
+        float top = wall_crest(base, height, cx, seed);
+        float hh = course * (0.65f + u(rng) * 0.25f);
+        float grey = 88 + u(rng) * 50;
+        paint_stone(canvas, cx, top + hh, wdt / 2, hh, Rgb{grey + 4, grey, grey - 12}, seed + 77 + static_cast<uint32_t>(x));
+        x += wdt + 1 + u(rng) * 2;
+    }
+    // Moss along the foot and in the joints.
+    for (int i = 0; i < canvas.width / 3; ++i) {
+        float x = u(rng) * canvas.width;
+        float y = base(x) - u(rng) * u(rng) * height * 0.6f;
+        paint_ellipse(canvas, x, y, 2 + u(rng) * 6, 1 + u(rng) * 2.5f, Rgb{78, 98, 40}, 0.55f, ZONE_FRONT, 1.5f);
     }
 }
 
@@ -179,8 +206,8 @@ void paint_boulder(Canvas& canvas, float cx, float cy, float rx, float ry, uint3
     int y0 = static_cast<int>(cy - ry - 2), y1 = static_cast<int>(cy + ry + 2);
     for (int y = std::max(0, y0); y <= std::min(canvas.height - 1, y1); ++y) {
         for (int x = std::max(0, x0); x <= std::min(canvas.width - 1, x1); ++x) {
-            if (canvas.zones[static_cast<size_t>(y) * canvas.width + x] != ZONE_FRONT) continue;
             float dx = (x - cx) / rx, dy = (y - cy) / ry;
+            if (dx * dx + dy * dy > 1.0f) continue;
             float light = std::clamp(0.75f - 0.45f * dx - 0.6f * dy, 0.35f, 1.25f);
             float n = noise_fbm(x / 6.0f, y / 6.0f, 3, seed) - 0.5f;
             Rgb c = rgb_scale(Rgb{118, 114, 104}, light);

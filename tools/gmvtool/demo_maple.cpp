@@ -22,14 +22,15 @@ std::unique_ptr<DemoView> demo_make_maple(int width, int height) {
     std::mt19937 rng(35);
     float trunk_x = w * 0.47f;
     float foot = h * 0.76f;
-    TreeGrowth growth{6, 0.7f, 2, 0.85f, 0.75f, 0.68f, 0.3f, 0.05f, 0.25f};
-    TreeShape maple = tree_grow(rng, growth, trunk_x, foot, 0.02f, 95 * k, 26 * k);
+    TreeGrowth growth{6, 0.7f, 2, 0.95f, 0.8f, 0.68f, 0.3f, 0.05f, 0.25f,
+                      trunk_x, foot - 290 * k, 270 * k, 200 * k};
+    TreeShape maple = tree_grow(rng, growth, trunk_x, foot, 0.02f, 120 * k, 30 * k);
     tree_paint(bg, maple, Rgb{104, 92, 80}, Rgb{42, 36, 32});
 
     SeasonTree tree;
     tree.ramp = {{0.0f, 0.28f, 0.5f, 0.72f, 1.0f},
                  {{64, 106, 36}, {168, 150, 40}, {232, 136, 34}, {212, 64, 28}, {168, 30, 26}}};
-    tree.foliage = foliage_scatter(rng, maple, {22 * k, 3.0f * k, 45, 0.7f, 1.0f});
+    tree.foliage = foliage_scatter(rng, maple, {27 * k, 3.1f * k, 46, 0.7f, 0.98f});
     // Leaves come to rest on the grass behind the wall and, blown over it, on the verge in front.
     tree.fallen = ground_scatter(rng, 4500, trunk_x, h * 0.71f, 300 * k, 26 * k, 2.8f * k, 0.7f, 1.0f);
     auto more = ground_scatter(rng, 5000, trunk_x, h * 0.94f, 330 * k, 40 * k, 3.4f * k, 0.72f, 1.0f);

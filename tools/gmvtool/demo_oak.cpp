@@ -21,15 +21,16 @@ std::unique_ptr<DemoView> demo_make_oak(int width, int height) {
     paint_grass(bg, hill, Rgb{86, 116, 40}, Rgb{138, 140, 70}, 14);
 
     std::mt19937 rng(15);
-    TreeGrowth growth{6, 0.72f, 2, 0.95f, 0.78f, 0.7f, 0.2f, 0.15f, 0.3f};
     float foot_y = hill(top_x) + 8 * k;
-    TreeShape oak = tree_grow(rng, growth, top_x, foot_y, 0.0f, 90 * k, 34 * k);
+    TreeGrowth growth{6, 0.7f, 2, 1.05f, 0.84f, 0.7f, 0.25f, 0.12f, 0.28f,
+                      top_x, foot_y - 250 * k, 310 * k, 185 * k};
+    TreeShape oak = tree_grow(rng, growth, top_x, foot_y, 0.0f, 105 * k, 40 * k);
     tree_paint(bg, oak, Rgb{112, 98, 80}, Rgb{46, 38, 30});
 
     SeasonTree tree;
     tree.ramp = {{0.0f, 0.35f, 0.6f, 0.8f, 1.0f},
                  {{60, 96, 36}, {112, 120, 44}, {168, 132, 48}, {172, 94, 34}, {124, 70, 34}}};
-    tree.foliage = foliage_scatter(rng, oak, {22 * k, 3.0f * k, 45, 0.7f, 1.0f});
+    tree.foliage = foliage_scatter(rng, oak, {22 * k, 3.2f * k, 38, 0.7f, 0.98f});
     tree.fallen = ground_scatter(rng, 9000, top_x, foot_y + 34 * k, 300 * k, 62 * k, 3.2f * k, 0.7f, 1.0f);
     view->trees.push_back(std::move(tree));
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "demo_noise.h"
+
 namespace {
 
 float uniform(std::mt19937& rng, float lo, float hi) {
@@ -18,6 +20,23 @@ void grow_limb(TreeShape& tree, std::mt19937& rng, const TreeGrowth& g, int leve
     angle += uniform(rng, -g.jitter, g.jitter);
     float x1 = x + std::sin(angle) * length;
     float y1 = y - std::cos(angle) * length;
+    if (g.crown_rx > 0 && level > 0) {
+        // Shorten a branch that would reach out of the crown; one that cannot grow ends here.
+        auto outside = [&](float px, float py) {
+            float dx = (px - g.crown_x) / g.crown_rx, dy = (py - g.crown_y) / g.crown_ry;
+            return dx * dx + dy * dy > 1.0f;
+        };
+        float keep = 1.0f;
+        while (keep > 0.2f && outside(x + (x1 - x) * keep, y + (y1 - y) * keep)) keep *= 0.8f;
+        if (keep <= 0.2f) {
+            tree.tip_x.push_back(x);
+            tree.tip_y.push_back(y);
+            return;
+        }
+        x1 = x + (x1 - x) * keep;
+        y1 = y + (y1 - y) * keep;
+        length *= keep;
+    }
     float w1 = std::max(width * g.width_ratio, 0.7f);
     // A slight bend: two segments through a displaced midpoint.
     float mx = (x + x1) * 0.5f + uniform(rng, -0.07f, 0.07f) * length;
@@ -60,6 +79,11 @@ TreeShape tree_grow(std::mt19937& rng, const TreeGrowth& growth, float x, float 
 
 void tree_paint(Canvas& canvas, const TreeShape& tree, Rgb light, Rgb dark) {
     for (const Limb& l : tree.limbs) paint_limb(canvas, l.x0, l.y0, l.x1, l.y1, l.w0, l.w1, light, dark, ZONE_BACK);
+}
+
+void tree_paint_twigs(Canvas& canvas, const TreeShape& tree, float max_width, Rgb light, Rgb dark) {
+    for (const Limb& l : tree.limbs)
+        if (l.w0 < max_width) paint_limb(canvas, l.x0, l.y0, l.x1, l.y1, l.w0, l.w1, light, dark, ZONE_BACK);
 }
 
 Rgb ColourRamp::at(float phase) const {
@@ -124,21 +148,27 @@ void foliage_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const Colou
 std::vector<LeafDot> ground_scatter(std::mt19937& rng, int count, float cx, float cy, float rx, float ry,
                                     float dot_radius, float land_from, float land_to) {
     std::vector<LeafDot> dots;
-    std::normal_distribution<float> n(0.0f, 0.45f);
-    while (static_cast<int>(dots.size()) < count) {
+    std::normal_distribution<float> n(0.0f, 0.42f);
+    uint32_t seed = static_cast<uint32_t>(rng());
+    int attempts = 0;
+    while (static_cast<int>(dots.size()) < count && ++attempts < count * 40) {
         float u = n(rng);
         float v = n(rng);
-        if (u * u + v * v > 1.0f) continue;
+        float r2 = u * u + v * v;
+        if (r2 > 2.2f) continue;
         LeafDot d;
         d.x = cx + u * rx;
         d.y = cy + v * ry;
-        float perspective = 0.75f + 0.5f * (v + 1.0f) * 0.5f; // nearer leaves look larger
+        // Drifts: leaves gather in patches, thinning out towards the rim.
+        float drift = noise_fbm(d.x / 45.0f, d.y / 14.0f, 3, seed);
+        if (drift < 0.3f + 0.25f * r2) continue;
+        float perspective = 0.8f + 0.35f * (v + 1.0f) * 0.5f; // nearer leaves look larger
         d.rx = dot_radius * perspective * uniform(rng, 0.7f, 1.3f);
         d.ry = d.rx * uniform(rng, 0.35f, 0.6f);
-        d.shade = uniform(rng, 0.6f, 1.05f);
+        d.shade = uniform(rng, 0.55f, 1.05f);
         d.turn = uniform(rng, 0.55f, 1.0f); // fallen leaves are late colours, some already brown
         d.fall = uniform(rng, land_from, land_to);
-        d.tint = {uniform(rng, -12, 12), uniform(rng, -10, 10), uniform(rng, -4, 4)};
+        d.tint = {uniform(rng, -14, 10), uniform(rng, -12, 8), uniform(rng, -4, 4)};
         dots.push_back(d);
     }
     return dots;

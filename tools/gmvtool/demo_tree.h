@@ -22,6 +22,8 @@ struct TreeGrowth {
     float upward;          // pull of the stems towards straight up (0 none, 1 strong)
     float droop;           // pull of the thin branches downward (birch)
     float jitter;          // random turn of each branch, radians
+    // The crown's outline: branch ends are kept inside this ellipse (a radius of 0 means no limit).
+    float crown_x = 0, crown_y = 0, crown_rx = 0, crown_ry = 0;
 };
 
 struct TreeShape {
@@ -34,6 +36,8 @@ struct TreeShape {
 TreeShape tree_grow(std::mt19937& rng, const TreeGrowth& growth, float x, float y, float angle, float length,
                     float width);
 void tree_paint(Canvas& canvas, const TreeShape& tree, Rgb light, Rgb dark);
+// Repaints the limbs thinner than `max_width` (twigs of another colour than the trunk).
+void tree_paint_twigs(Canvas& canvas, const TreeShape& tree, float max_width, Rgb light, Rgb dark);
 
 struct ColourRamp {
     std::vector<float> at_phase;
