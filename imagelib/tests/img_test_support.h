@@ -110,12 +110,12 @@ inline Bytes dib_bytes(const BmpSpec& s) {
 // A whole bitmap file: "BM" file header in front of dib_bytes.
 inline Bytes bmp_file(const BmpSpec& s) {
     Bytes body = dib_bytes(s);
-    Bytes b(14);
+    Bytes b(14 + body.size());
     b[0] = 'B';
     b[1] = 'M';
-    put32(b, 2, (uint32_t)(14 + body.size()));
+    put32(b, 2, (uint32_t)b.size());
     put32(b, 10, 14 + 40 + s.colors * 4);
-    b.insert(b.end(), body.begin(), body.end());
+    std::memcpy(b.data() + 14, body.data(), body.size());
     return b;
 }
 
