@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -61,7 +62,11 @@ std::string family_for(const char* face)
 
 bool find_font_file(const std::string& family, bool bold, bool italic, std::string& path, int& index)
 {
-    static bool inited = FcInit() == FcTrue;
+    static bool inited = [] {
+        if (FcInit() != FcTrue) return false;
+        std::atexit(FcFini);  // hands fontconfig's caches back, so leak checkers stay quiet
+        return true;
+    }();
     if (!inited) return false;
     FcPattern* pat = FcPatternCreate();
     FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
