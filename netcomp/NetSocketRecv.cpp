@@ -96,8 +96,11 @@ bool TNetSocket::TakeLine(std::string& line)
         std::lock_guard<std::mutex> lock(recv_lock_);
         const char* begin = recv_memory_.Memory() + recv_head_;
         const char* end = recv_memory_.Memory() + recv_memory_.Length();
+        if (begin == end) {
+            return false;
+        }
         const char* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<size_t>(end - begin)));
-        if (begin == end || !lf) {
+        if (!lf) {
             return false;
         }
         length = lf - begin + 1;

@@ -182,7 +182,7 @@ private:
     std::atomic<bool> send_failed_{false};
     std::atomic<bool> connect_answered_{false};
     std::atomic<bool> connect_succeeded_{false};
-    char host_entry_[MAXGETHOSTSTRUCT]{};
+    alignas(hostent) char host_entry_[MAXGETHOSTSTRUCT]{};
     char staging_[16385]{};
 
     mutable std::mutex status_lock_;

@@ -49,7 +49,7 @@ int WINAPI plat_ws_gethostname(char* name, int namelen)
 struct hostent* WINAPI gethostbyname(const char* name)
 {
     // One answer area per thread, as Windows keeps it.
-    thread_local char area[MAXGETHOSTSTRUCT * 4];
+    alignas(hostent) thread_local char area[MAXGETHOSTSTRUCT * 4];
     if (!plat::ws::started()) {
         WSASetLastError(WSANOTINITIALISED);
         return nullptr;

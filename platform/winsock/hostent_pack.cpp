@@ -34,10 +34,8 @@ int hostent_pack(const bsd::HostAnswer& answer, char* buf, int buflen)
     if (!buf || buflen < 0 || need > static_cast<size_t>(buflen)) {
         return static_cast<int>(need);
     }
+    // The caller's buffer need not be aligned: every pointer and record goes in by memcpy.
     std::memset(buf, 0, need);
-    hostent* h = reinterpret_cast<hostent*>(buf);
-    char** aliases = reinterpret_cast<char**>(buf + aliases_at);
-    char** addr_list = reinterpret_cast<char**>(buf + addr_list_at);
     char* text = buf + strings_at;
     auto put_text = [&text](const std::string& s) {
         char* at = text;
@@ -45,18 +43,24 @@ int hostent_pack(const bsd::HostAnswer& answer, char* buf, int buflen)
         text += s.size() + 1;
         return at;
     };
-    h->h_name = put_text(answer.name);
+    auto put_pointer = [buf](size_t at, size_t index, char* value) {
+        std::memcpy(buf + at + index * sizeof(char*), &value, sizeof value);
+    };
+    hostent h{};
+    h.h_name = put_text(answer.name);
     for (size_t i = 0; i < alias_count; ++i) {
-        aliases[i] = put_text(answer.aliases[i]);
+        put_pointer(aliases_at, i, put_text(answer.aliases[i]));
     }
     for (size_t i = 0; i < addr_count; ++i) {
-        addr_list[i] = buf + addrs_at + 4 * i;
-        std::memcpy(addr_list[i], &answer.addresses[i], 4);
+        char* address = buf + addrs_at + 4 * i;
+        std::memcpy(address, &answer.addresses[i], 4);
+        put_pointer(addr_list_at, i, address);
     }
-    h->h_aliases = aliases;
-    h->h_addr_list = addr_list;
-    h->h_addrtype = AF_INET;
-    h->h_length = 4;
+    h.h_aliases = reinterpret_cast<char**>(buf + aliases_at);
+    h.h_addr_list = reinterpret_cast<char**>(buf + addr_list_at);
+    h.h_addrtype = AF_INET;
+    h.h_length = 4;
+    std::memcpy(buf, &h, sizeof h);
     return static_cast<int>(need);
 }
 
