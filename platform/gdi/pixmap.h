@@ -56,11 +56,15 @@ constexpr uint32_t rgb_to_native(PixFmt f, Rgb c)
     }
 }
 
+// 16-bit pixels widen by repeating their top bits, so full intensity stays full (31 -> 255).
+constexpr uint8_t widen5(uint32_t v) { return uint8_t(((v & 31) << 3) | ((v & 31) >> 2)); }
+constexpr uint8_t widen6(uint32_t v) { return uint8_t(((v & 63) << 2) | ((v & 63) >> 4)); }
+
 constexpr Rgb native_to_rgb(PixFmt f, uint32_t v)
 {
     switch (f) {
-    case PixFmt::Rgb555: return {uint8_t((v >> 7) & 0xF8), uint8_t((v >> 2) & 0xF8), uint8_t((v << 3) & 0xF8)};
-    case PixFmt::Rgb565: return {uint8_t((v >> 8) & 0xF8), uint8_t((v >> 3) & 0xFC), uint8_t((v << 3) & 0xF8)};
+    case PixFmt::Rgb555: return {widen5(v >> 10), widen5(v >> 5), widen5(v)};
+    case PixFmt::Rgb565: return {widen5(v >> 11), widen6(v >> 5), widen5(v)};
     default: return {uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)};
     }
 }

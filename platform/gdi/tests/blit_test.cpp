@@ -38,9 +38,9 @@ TEST_F(Blits, ConversionsBetweenDepths)
     } cases[] = {
         {32, nullptr, RGB(17, 34, 51), RGB(17, 34, 51)},
         {24, nullptr, RGB(17, 34, 51), RGB(17, 34, 51)},
-        {16, nullptr, RGB(17, 34, 51), RGB(16, 32, 48)},  // 5-5-5
-        {16, m565, RGB(17, 34, 51), RGB(16, 32, 48)},     // 5-6-5 keeps 6 bits of green
-        {16, m565, RGB(255, 255, 255), RGB(248, 252, 248)},
+        {16, nullptr, RGB(17, 34, 51), RGB(16, 33, 49)},  // 5-5-5, widened by repeating the top bits
+        {16, m565, RGB(17, 34, 51), RGB(16, 32, 49)},     // 5-6-5 keeps 6 bits of green
+        {16, m565, RGB(255, 255, 255), RGB(255, 255, 255)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpp);
@@ -75,7 +75,7 @@ TEST_F(Blits, SixteenBitScreenKeepsOnlyItsBits)
     GetObjectA(bmp, sizeof(bm), &bm);
     EXPECT_EQ(bm.bmBitsPixel, 16);
     SetPixel(mem, 0, 0, RGB(0x37, 0x6F, 0x2B));
-    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0x30, 0x6C, 0x28));
+    EXPECT_EQ(GetPixel(mem, 0, 0), RGB(0x31, 0x6D, 0x29));
     DeleteDC(mem);
     DeleteObject(bmp);
     DeleteDC(screen);
