@@ -24,9 +24,18 @@ public:
 };
 InputSink g_sink;
 
+std::atomic<int> g_watch{-1};
+
+// Events are read by threads with a message queue. Any other thread that notices them (a worker in a
+// wait) stops watching the connection and wakes the others, which watch it again once they have read.
 void on_connection_ready(void*, int, short)
 {
-    display_pump();
+    if (queue_current_exists()) {
+        display_pump();
+        return;
+    }
+    plat_watch_set_events(g_watch.load(), 0);
+    plat_wake_thread(0);
 }
 
 // On an 8-bit screen every shown pixel depends on the system palette: show everything again, then tell
@@ -103,7 +112,7 @@ void open_display()
     gdi_set_screen_default(f.width, f.height, f.bits);
     int fd = g_backend->connection_fd();
     if (fd >= 0)
-        plat_watch_add(fd, POLLIN, on_connection_ready, nullptr);
+        g_watch = plat_watch_add(fd, POLLIN, on_connection_ready, nullptr);
     gdi_set_palette_changed_hook(on_palette_changed);
     g_opened = true;
     if (!use_x11)
@@ -125,8 +134,11 @@ bool display_opened()
 
 void display_pump()
 {
-    if (g_opened.load())
-        g_backend->pump(g_sink);
+    if (!g_opened.load())
+        return;
+    g_backend->pump(g_sink);
+    if (g_watch.load() >= 0)
+        plat_watch_set_events(g_watch.load(), POLLIN);
 }
 
 bool display_foreign_rect(HWND hwnd, RECT* screen_rect)

@@ -55,6 +55,11 @@ ThreadQueue& queue_current()
     return *t_queue.queue;
 }
 
+bool queue_current_exists()
+{
+    return t_queue.queue != nullptr;
+}
+
 std::shared_ptr<ThreadQueue> queue_of(uint32_t thread)
 {
     if (t_queue.queue != nullptr && t_queue.queue->thread == thread)

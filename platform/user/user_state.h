@@ -128,6 +128,7 @@ LRESULT window_call(const std::shared_ptr<Window>& w, UINT msg, WPARAM wparam, L
 
 // Queues.
 ThreadQueue& queue_current();
+bool queue_current_exists();
 std::shared_ptr<ThreadQueue> queue_of(uint32_t thread);
 void queue_post(uint32_t thread, const MSG& msg, DWORD qs_bit);
 bool queue_process_sent(ThreadQueue& q);  // true when a sent message was handled
