@@ -54,6 +54,8 @@ int dib_reshape(Dib* dib, LONG new_width, LONG new_height, ImgCancelFn cancel, v
     dib->bits = block.release();
     dib->header.biWidth = new_width;
     dib->header.biHeight = new_height;
+    // A stale image size would make every later size calculation report the old block.
+    dib->header.biSizeImage = 0;
     dib->scan_length = dst_scan;
     return IMG_OK;
 }

@@ -55,8 +55,10 @@ INSTANTIATE_TEST_SUITE_P(Depths, EnlargeTest,
 
 TEST(EnlargeFillTest, TwentyFourBitFillUsesTheColourBytes) {
     Dib dib = make_rgb_dib({{{1, 2, 3}}});
+    dib.header.biSizeImage = 4;
     ASSERT_EQ(dib_enlarge_image(&dib, 3, 1, RGB(10, 20, 30), TRUE, nullptr, nullptr), IMG_OK);
     EXPECT_EQ(row_bytes(dib, 0, 9), (std::vector<BYTE>{30, 20, 10, 3, 2, 1, 30, 20, 10}));
+    EXPECT_EQ(img_calc_bits_size(&dib.header), 12u);
     free_dib(dib);
 }
 

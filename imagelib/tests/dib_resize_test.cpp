@@ -102,12 +102,14 @@ TEST(ResizeFrameTest, CancellationKeepsTheOldBlockAndSize) {
     }
 }
 
-TEST(ResizeFrameTest, HeaderKeepsItsOtherFields) {
+TEST(ResizeFrameTest, HeaderKeepsItsOtherFieldsButDropsTheStaleImageSize) {
     Dib dib = grey_dib({{1, 2}, {3, 4}});
     dib.header.biXPelsPerMeter = 2835;
+    dib.header.biSizeImage = 16;
     ASSERT_EQ(dib_resize_image(&dib, 3, 1, 0, nullptr, nullptr), IMG_OK);
     EXPECT_EQ(dib.header.biXPelsPerMeter, 2835);
     EXPECT_EQ(dib.header.biBitCount, 24);
+    EXPECT_EQ(img_calc_bits_size(&dib.header), 12u);
     free_dib(dib);
 }
 
