@@ -294,11 +294,18 @@ void TNetSocket::Abort()
     Cancel();
 }
 
+void TNetSocket::PauseAndPump()
+{
+    // A notification posted meanwhile ends the pause at once: a transfer does not idle 2 ms for
+    // every buffer-full, and a waiting caller still costs next to no processor time.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 2, QS_ALLINPUT);
+    Application->ProcessMessages();
+}
+
 void TNetSocket::WaitUntil(const std::function<bool()>& done)
 {
     while (!done()) {
-        Sleep(2);
-        Application->ProcessMessages();
+        PauseAndPump();
     }
 }
 

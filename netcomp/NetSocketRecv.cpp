@@ -131,8 +131,7 @@ std::string TNetSocket::ReadLn()
         if (!was_connected) {
             break;  // closed, and what is buffered holds no complete line
         }
-        Sleep(2);
-        Application->ProcessMessages();
+        PauseAndPump();
     }
     throw EAbortError("Socket readln aborted");
 }
@@ -220,8 +219,8 @@ void TNetSocket::CaptureFile(const std::string& file_name)
     }
 }
 
-// The loop of CaptureStream and CaptureString: append moves buffered bytes to the target, held
-// gives the bytes the target holds.
+// The loop of CaptureStream and CaptureString: append(bytes, count) takes the whole buffer (with the
+// buffer locked), held() gives the bytes the target holds.
 template <typename Append, typename Held>
 void TNetSocket::CaptureInto(int64_t size, Append append, Held held)
 {
@@ -234,10 +233,12 @@ void TNetSocket::CaptureInto(int64_t size, Append append, Held held)
             break;
         }
         if (buffered > 0) {
-            append(TakeReceived(-1));
+            std::lock_guard<std::mutex> lock(recv_lock_);
+            append(recv_memory_.Memory() + recv_head_, recv_memory_.Length() - recv_head_);
+            recv_memory_.Clear();
+            recv_head_ = 0;
         } else {
-            Sleep(2);
-            Application->ProcessMessages();
+            PauseAndPump();
         }
     }
     Transferring = false;
@@ -254,9 +255,9 @@ void TNetSocket::CaptureStream(TStream& stream, int64_t size)
     BytesRecvd = static_cast<int32_t>(BufferedBytes());
     CaptureInto(
         size,
-        [&stream](const std::string& bytes) {
+        [&stream](const char* bytes, int64_t count) {
             stream.Seek(0, soFromEnd);
-            stream.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+            stream.WriteBuffer(bytes, count);
         },
         [&stream] { return stream.Size(); });
 }
@@ -268,6 +269,6 @@ void TNetSocket::CaptureString(std::string& target, int64_t size)
     BytesRecvd = 0;
     target.clear();
     CaptureInto(
-        size, [&target](const std::string& bytes) { target += bytes; },
+        size, [&target](const char* bytes, int64_t count) { target.append(bytes, static_cast<size_t>(count)); },
         [&target] { return static_cast<int64_t>(target.size()); });
 }

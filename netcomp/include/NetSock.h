@@ -154,7 +154,9 @@ public:
     std::atomic<bool> Connected{false};
 
 protected:
-    // Sleeps 2 ms and lets the application process its messages until done() holds.
+    // Waits 2 ms (less when a message comes in) and lets the application process its messages.
+    static void PauseAndPump();
+    // PauseAndPump until done() holds.
     void WaitUntil(const std::function<bool()>& done);
     // Takes the socket over (the per-client instance of a server gets the accepted one).
     void AdoptSocket(SOCKET s);
