@@ -7,6 +7,7 @@
 #include "base_types.h"
 
 #define MAX_PATH 260
+typedef UINT* PUINT;
 #define WINAPIV
 
 // ---- Error codes (GetLastError) ----
