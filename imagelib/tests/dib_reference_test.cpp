@@ -1,0 +1,173 @@
+// The dithers against a plain model of error diffusion written straight from its rules: two rows of
+// width + 2 accumulators that are added into as errors arise and cleared as they are used. The
+// model and the library must agree to the byte on pictures with gradients, noise and clipping.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dib.h"
+#include "dib_test_pictures.h"
+
+namespace {
+
+// Red, green, blue of every pixel in memory order (bottom row first).
+using Pixels = std::vector<std::vector<TestRgb>>;
+
+Pixels noisy_picture(int width, int height, unsigned seed) {
+    Pixels rows(height, std::vector<TestRgb>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            int noise = static_cast<int>((seed >> 16) % 61) - 30;
+            auto channel = [&](int base) { return static_cast<BYTE>(std::min(255, std::max(0, base + noise))); };
+            rows[y][x] = {channel(x * 255 / width), channel(y * 255 / height), channel(((x + y) * 37) % 256)};
+        }
+    }
+    return rows;
+}
+
+Dib picture_of(const Pixels& memory_rows) {
+    return make_rgb_dib(Pixels(memory_rows.rbegin(), memory_rows.rend()));
+}
+
+// One pixel's outcome: the value written per channel (or the index in out[0]) and the error passed on.
+struct Step {
+    int out[3];
+    int error[3];
+};
+
+// Runs the model over rows in memory order; prepare(v, sums) turns a pixel and its three sums into
+// the step to take.
+template <typename Prepare>
+std::vector<std::vector<Step>> model(const Pixels& rows, Prepare prepare) {
+    size_t width = rows[0].size();
+    std::vector<std::vector<int>> current(width + 2, std::vector<int>(3, 0)), below = current;
+    std::vector<std::vector<Step>> steps;
+    for (const auto& row : rows) {
+        std::vector<Step> done;
+        for (size_t x = 0; x < width; ++x) {
+            int v[3] = {row[x].r, row[x].g, row[x].b};
+            int sums[3] = {current[x + 1][0], current[x + 1][1], current[x + 1][2]};
+            current[x + 1] = {0, 0, 0};
+            Step step = prepare(v, sums);
+            for (int c = 0; c < 3; ++c) {
+                current[x + 2][c] += 7 * step.error[c];
+                below[x][c] += 3 * step.error[c];
+                below[x + 1][c] += 5 * step.error[c];
+                below[x + 2][c] += step.error[c];
+            }
+            done.push_back(step);
+        }
+        std::swap(current, below);
+        for (auto& entry : below) entry = {0, 0, 0};
+        steps.push_back(done);
+    }
+    return steps;
+}
+
+int truncating_sixteenth(int sum) {
+    return (sum + 8) / 16; // C++ division truncates towards zero
+}
+
+TEST(DitherModelTest, SixteenBitRoundingMatchesTheModelAtEveryStrength) {
+    for (int strength : {0, 1, 4, 8}) {
+        DitherState state{};
+        ASSERT_EQ(dib_dither_init(&state, nullptr, 0, strength), IMG_OK);
+        Pixels rows = noisy_picture(37, 23, 7u + static_cast<unsigned>(strength));
+        auto steps = model(rows, [&](const int* v, const int* sums) {
+            Step s{};
+            const int masks[3] = {0xFC, 0xF8, 0xF8};
+            for (int c = 0; c < 3; ++c) {
+                int value = state.clamp[v[c] + state.curve[truncating_sixteenth(sums[c])]];
+                s.out[c] = value & masks[c];
+                s.error[c] = value - s.out[c];
+            }
+            return s;
+        });
+        Dib dib = picture_of(rows);
+        ASSERT_EQ(dib_dither_24to16(&state, &dib, nullptr, nullptr), IMG_OK);
+        for (LONG y = 0; y < 23; ++y) {
+            std::vector<BYTE> row = memory_row(dib, y);
+            for (int x = 0; x < 37; ++x) {
+                ASSERT_EQ(row[3 * x + 2], steps[y][x].out[0]) << "strength " << strength << " at " << x << "," << y;
+                ASSERT_EQ(row[3 * x + 1], steps[y][x].out[1]) << "strength " << strength << " at " << x << "," << y;
+                ASSERT_EQ(row[3 * x], steps[y][x].out[2]) << "strength " << strength << " at " << x << "," << y;
+            }
+        }
+        free_dib(dib);
+        dib_dither_free(&state);
+    }
+}
+
+TEST(DitherModelTest, FastDitherMatchesTheModel) {
+    FastDither fast{};
+    int result = dib_fastdither_init(&fast);
+    ASSERT_TRUE(result == IMG_OK || result == IMG_ERR_NO_PALETTE);
+    Pixels rows = noisy_picture(41, 19, 99u);
+    auto steps = model(rows, [&](const int* v, const int* sums) {
+        int value[3];
+        for (int c = 0; c < 3; ++c) value[c] = fast.clamp[v[c] + (sums[c] >> 4)];
+        int index = 10 + 36 * (value[0] / 51) + 6 * (value[1] / 51) + value[2] / 51;
+        const RGBQUAD& p = fast.colors[index];
+        return Step{{index, 0, 0}, {value[0] - p.rgbRed, value[1] - p.rgbGreen, value[2] - p.rgbBlue}};
+    });
+    Dib dib = picture_of(rows);
+    ASSERT_EQ(dib_dither_image_fast(&fast, &dib, nullptr, nullptr), IMG_OK);
+    for (LONG y = 0; y < 19; ++y) {
+        std::vector<BYTE> row = memory_row(dib, y);
+        for (int x = 0; x < 41; ++x) ASSERT_EQ(row[x], steps[y][x].out[0]) << x << "," << y;
+    }
+    free_dib(dib);
+    dib_fastdither_free(&fast);
+}
+
+TEST(DitherModelTest, GeneralDitherMatchesTheModelAtEveryStrength) {
+    std::vector<COLORREF> colors;
+    for (int i = 0; i < 236; ++i) colors.push_back(RGB((i * 53) & 0xFF, (i * 97) & 0xFF, (i * 29) & 0xFF));
+    for (int strength : {0, 1, 4, 8}) {
+        ColorCube cube{};
+        ASSERT_EQ(dib_colorcube_init(&cube, 0, 236), IMG_OK);
+        ASSERT_EQ(dib_map_palette(&cube, colors.data(), 236), IMG_OK);
+        DitherState state{};
+        ASSERT_EQ(dib_dither_init(&state, &cube, 236, strength), IMG_OK);
+        Pixels rows = noisy_picture(33, 21, 1234u + static_cast<unsigned>(strength));
+        auto steps = model(rows, [&](const int* v, const int* sums) {
+            int value[3];
+            for (int c = 0; c < 3; ++c) value[c] = state.clamp[v[c] + state.curve[truncating_sixteenth(sums[c])]];
+            int index = dib_lookup_color(&cube, value[0], value[1], value[2], -1);
+            const RGBQUAD& p = cube.palette[index];
+            return Step{{index, 0, 0}, {value[0] - p.rgbRed, value[1] - p.rgbGreen, value[2] - p.rgbBlue}};
+        });
+        Dib dib = picture_of(rows);
+        ASSERT_EQ(dib_dither_image(&state, &dib, nullptr, nullptr), IMG_OK);
+        for (LONG y = 0; y < 21; ++y) {
+            std::vector<BYTE> row = memory_row(dib, y);
+            for (int x = 0; x < 33; ++x) ASSERT_EQ(row[x], steps[y][x].out[0]) << "strength " << strength << " at " << x << "," << y;
+        }
+        free_dib(dib);
+        dib_dither_free(&state);
+        dib_colorcube_free(&cube);
+    }
+}
+
+TEST(DitherModelTest, TwoRunsGiveTheSameBytes) {
+    std::vector<COLORREF> colors;
+    for (int i = 0; i < 64; ++i) colors.push_back(RGB(i * 4, 255 - i * 4, (i * 16) & 0xFF));
+    ColorCube cube{};
+    ASSERT_EQ(dib_colorcube_init(&cube, 0, 64), IMG_OK);
+    ASSERT_EQ(dib_map_palette(&cube, colors.data(), 64), IMG_OK);
+    DitherState state{};
+    ASSERT_EQ(dib_dither_init(&state, &cube, 64, 4), IMG_OK);
+    Pixels rows = noisy_picture(29, 17, 5u);
+    Dib first = picture_of(rows), second = picture_of(rows);
+    ASSERT_EQ(dib_dither_image(&state, &first, nullptr, nullptr), IMG_OK);
+    dib_dither_reset_cache(&state);
+    ASSERT_EQ(dib_dither_image(&state, &second, nullptr, nullptr), IMG_OK);
+    for (LONG y = 0; y < 17; ++y) EXPECT_EQ(memory_row(first, y), memory_row(second, y)) << y;
+    free_dib(first);
+    free_dib(second);
+    dib_dither_free(&state);
+    dib_colorcube_free(&cube);
+}
+
+} // namespace
