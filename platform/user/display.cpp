@@ -71,8 +71,11 @@ void setup_unattended_run()
 {
     if (const char* f = std::getenv("PLATFORM_HEADLESS_FOREIGN")) {
         int w = 0, h = 0;
-        if (std::sscanf(f, "%dx%d", &w, &h) == 2 && w > 0 && h > 0)
-            platform_create_foreign_window(0, 0, w, h);
+        if (std::sscanf(f, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+            unsigned long id = g_backend->create_foreign_window(RECT{0, 0, w, h});
+            std::lock_guard lock(g_foreign_mutex);
+            g_foreign_made.push_back(id);
+        }
     }
     if (const char* ms = std::getenv("PLATFORM_RUN_MS")) {
         long v = std::strtol(ms, nullptr, 10);
