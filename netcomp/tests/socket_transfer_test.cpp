@@ -73,12 +73,30 @@ TEST_F(Transfer, ZeroBytesAreOrdinaryDataForReadLn)
 
 TEST_F(Transfer, WriteIsCutAt16384CharactersAndAtAZeroByte)
 {
-    Open([this](SOCKET s) { Received(Peer::ReadAll(s)); });
+    const std::string wanted = std::string(16384, 'a') + "bc" + "end\r\n";
+    // Closing resets the connection (linger 0): the peer answers once it has what it waits for.
+    Open([this, &wanted](SOCKET s) {
+        std::string got;
+        while (got.size() < wanted.size() && got.find("\n") == std::string::npos) {
+            char buf[65536];
+            int n = recv(s, buf, sizeof buf, 0);
+            if (n <= 0) {
+                break;
+            }
+            got.append(buf, static_cast<size_t>(n));
+        }
+        Received(got);
+        Peer::SendAll(s, "ok\n");
+        Peer::ReadAll(s);
+    });
     sock_->Write(std::string(20000, 'a'));
     sock_->Write(std::string("bc\0de", 5));
     sock_->Writeln("end");
+    EXPECT_EQ(sock_->ReadLn(), "ok\n");
     sock_->Disconnect();
-    EXPECT_EQ(received(), std::string(16384, 'a') + "bc" + "end\r\n");
+    std::string got = received();
+    EXPECT_EQ(got.size(), wanted.size());
+    EXPECT_TRUE(got == wanted);
 }
 
 TEST_F(Transfer, TransactionReadsTheReplyNumber)
