@@ -65,9 +65,10 @@ DWORD img_rows_size(const Dib* dib) {
 }
 
 DWORD img_pixel_block_size(const Dib* dib, DWORD data_size) {
-    if (dib->header.biCompression == BI_RGB) {
-        DWORD rows = img_rows_size(dib);
-        return data_size > rows ? data_size : rows;
-    }
-    return data_size;
+    return dib->header.biCompression == BI_RGB ? img_rows_size(dib) : data_size;
+}
+
+DWORD img_pixel_read_size(const Dib* dib, DWORD data_size) {
+    DWORD block = img_pixel_block_size(dib, data_size);
+    return data_size < block ? data_size : block;
 }

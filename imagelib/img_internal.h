@@ -45,9 +45,12 @@ LONG img_check_geometry(const BITMAPINFOHEADER* header);
 /* Bytes of the picture's plain rows, scan_length x biHeight. */
 DWORD img_rows_size(const Dib* dib);
 
-/* Size of the block that receives data_size bytes of pixel data: plain pictures always get room for all
-   their rows, whatever biSizeImage says. */
+/* Size of the block that receives data_size bytes of pixel data: plain pictures get exactly their rows,
+   whatever biSizeImage says; run-length data gets data_size. */
 DWORD img_pixel_block_size(const Dib* dib, DWORD data_size);
+
+/* How much of data_size bytes of pixel data is worth reading: no more than the block holds. */
+DWORD img_pixel_read_size(const Dib* dib, DWORD data_size);
 
 /* Expands run-length data in dib->bits when the header says so; 0 otherwise. */
 int img_expand_if_compressed(Dib* dib);

@@ -51,6 +51,15 @@ static int read_headers(HFILE file, Dib* dib) {
     return IMG_OK;
 }
 
+/* Bytes from the file's position to its end, or 0xFFFFFFFF when that cannot be told. */
+static DWORD bytes_left(HFILE file) {
+    LONG here = _llseek(file, 0, 1);
+    LONG end = here < 0 ? -1 : _llseek(file, 0, 2);
+    if (here < 0 || end < 0 || _llseek(file, here, 0) != here)
+        return 0xFFFFFFFFu;
+    return end > here ? (DWORD)(end - here) : 0;
+}
+
 static void drop_bits(Dib* dib) {
     if (dib->bits)
         GlobalFree(dib->bits);
@@ -76,13 +85,21 @@ int img_load_open_file(HFILE file, Dib* dib) {
     if (result != IMG_OK)
         return result;
     DWORD data_size = img_calc_bits_size(&dib->header);
-    dib->bits = GlobalAlloc(IMG_BLOCK_FLAGS, img_pixel_block_size(dib, data_size));
+    /* Encoded data beyond the end of the file could only be zeros, which expand to the same result as
+       the end of the data: a tiny file claiming gigabytes of it gets a block of what it holds. */
+    DWORD block_size = img_pixel_block_size(dib, data_size);
+    if (dib->header.biCompression != BI_RGB) {
+        DWORD left = bytes_left(file);
+        block_size = left < block_size ? (left ? left : 1) : block_size;
+    }
+    dib->bits = GlobalAlloc(IMG_BLOCK_FLAGS, block_size);
     if (!dib->bits)
         return IMG_ERR_MEMORY;
     long long got;
     {
         LockedBlock block(dib->bits);
-        got = block ? img_read_fully(file, block.data(), data_size) : -1;
+        DWORD read_size = img_pixel_read_size(dib, data_size);
+        got = block ? img_read_fully(file, block.data(), read_size < block_size ? read_size : block_size) : -1;
     }
     /* A short read is accepted: the rest of the rows stays zero. */
     result = got < 0 ? IMG_ERR_READ : img_expand_if_compressed(dib);

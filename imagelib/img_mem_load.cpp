@@ -27,7 +27,7 @@ int img_mem_load_dib_bounded(const BYTE** cursor, DWORD available, Dib* dib) {
     DWORD data_size = img_calc_bits_size(&dib->header);
     /* Data that the memory does not hold is treated like a short file read: the rows stay zero. */
     DWORD present = available - data_start < data_size ? (DWORD)(available - data_start) : data_size;
-    dib->bits = GlobalAlloc(IMG_BLOCK_FLAGS, img_pixel_block_size(dib, data_size));
+    dib->bits = GlobalAlloc(IMG_BLOCK_FLAGS, img_pixel_block_size(dib, present ? present : 1));
     if (!dib->bits)
         return IMG_ERR_MEMORY;
     {
@@ -37,7 +37,8 @@ int img_mem_load_dib_bounded(const BYTE** cursor, DWORD available, Dib* dib) {
             dib->bits = 0;
             return IMG_ERR_MEMORY;
         }
-        memcpy(block.data(), source + data_start, present);
+        DWORD worth = img_pixel_read_size(dib, present);
+        memcpy(block.data(), source + data_start, worth);
     }
     result = img_expand_if_compressed(dib);
     if (result != IMG_OK) {

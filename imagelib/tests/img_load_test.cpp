@@ -224,6 +224,15 @@ TEST_F(ImgLoad, RunLengthFilesExpandAndCorruptOnesAreRefused) {
     EXPECT_EQ(img_load_file(path("bad.bmp").c_str(), &dib), IMG_ERR_FORMAT);
     EXPECT_EQ(dib.bits, (HGLOBAL)0);
 
+    // A data size far beyond the file: the block holds what the file has.
+    s.pixels = Bytes{4, 7, 0, 1};
+    s.size_image = 0xFFFFFFF0u;
+    write("huge.bmp", bmp_file(s));
+    ASSERT_EQ(img_load_file(path("huge.bmp").c_str(), &dib), IMG_OK);
+    EXPECT_EQ(block_bytes(dib.bits, 8), (Bytes{7, 7, 7, 7, 0, 0, 0, 0}));
+    img_free_dib(&dib);
+
+    s.pixels = Bytes{9, 7, 0, 1};
     s.size_image = 0; // run-length files must carry their data size
     write("nosize.bmp", bmp_file(s));
     EXPECT_EQ(img_load_file(path("nosize.bmp").c_str(), &dib), IMG_ERR_FORMAT);

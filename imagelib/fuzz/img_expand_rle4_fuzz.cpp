@@ -1,0 +1,6 @@
+// 4-bit run-length streams.
+#include "fuzz_rle.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz_expand(data, size, 4, img_expand_RLE4);
+}
