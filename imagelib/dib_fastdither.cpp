@@ -19,8 +19,28 @@ PALETTEENTRY cube_entry(int offset, BYTE flags) {
                         static_cast<BYTE>(51 * (offset % 6)), flags};
 }
 
+// Per channel value 0 ... 255: its sixth of the cube (value / 51) weighted for the index, and the
+// remainder of 51 that is the error against the plain cube. Tables keep the divisions out of the
+// chain from one pixel's error to the next.
+struct SixthTables {
+    BYTE red[256], green[256], blue[256], remainder[256];
+};
+
+constexpr SixthTables make_sixth_tables() {
+    SixthTables t{};
+    for (int v = 0; v < 256; ++v) {
+        t.red[v] = static_cast<BYTE>(36 * (v / 51));
+        t.green[v] = static_cast<BYTE>(6 * (v / 51));
+        t.blue[v] = static_cast<BYTE>(v / 51);
+        t.remainder[v] = static_cast<BYTE>(v % 51);
+    }
+    return t;
+}
+
+constexpr SixthTables kSixths = make_sixth_tables();
+
 int fast_index(const DibRgb& c) {
-    return kCubeFirst + 36 * (c.r / 51) + 6 * (c.g / 51) + c.b / 51;
+    return kCubeFirst + kSixths.red[c.r] + kSixths.green[c.g] + kSixths.blue[c.b];
 }
 
 // True when the palette read back holds the plain cube, so that an error is the remainder of 51.
@@ -33,33 +53,66 @@ bool colors_are_cube(const FastDither* fast) {
     return true;
 }
 
-int fast_rows(FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel,
-              void* cancel_data) {
-    const int in_depth = dib->header.biBitCount;
-    const bool plain_cube = colors_are_cube(fast);
+// One row. With the plain cube an error is the value's remainder of 51, never negative, so the
+// sums are never negative either and only the upper clamp can apply.
+template <bool kPlainCube, int kDepth>
+void fast_row(const FastDither* fast, const Dib* dib, const BYTE* in, BYTE* out_row, DibErrorRows& errors) {
+    const LONG xp_index = fast->xp_index;
     const DibRgb xp{fast->xp_red, fast->xp_green, fast->xp_blue};
-    DibErrorRows errors(dib->header.biWidth);
+    const RGBQUAD* table = dib->file_colors;
+    BYTE* out = out_row;
+    errors.row([&](LONG x, const DibRgb& sums) {
+        DibRgb v = dib_row_rgb(in, kDepth, x, table);
+        if (xp_index >= 0 && v == xp) {
+            *out++ = static_cast<BYTE>(xp_index);
+            return DibRgb{0, 0, 0};
+        }
+        if constexpr (kPlainCube) {
+            v.r += sums.r >> 4;
+            v.g += sums.g >> 4;
+            v.b += sums.b >> 4;
+            v.r = v.r > 255 ? 255 : v.r;
+            v.g = v.g > 255 ? 255 : v.g;
+            v.b = v.b > 255 ? 255 : v.b;
+        } else {
+            v.r = dib_clamp_byte(v.r + (sums.r >> 4));
+            v.g = dib_clamp_byte(v.g + (sums.g >> 4));
+            v.b = dib_clamp_byte(v.b + (sums.b >> 4));
+        }
+        int index = fast_index(v);
+        *out++ = static_cast<BYTE>(index);
+        if constexpr (kPlainCube) return DibRgb{kSixths.remainder[v.r], kSixths.remainder[v.g], kSixths.remainder[v.b]};
+        const RGBQUAD& p = fast->colors[index];
+        return DibRgb{v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue};
+    });
+}
+
+template <bool kPlainCube>
+void fast_row_at_depth(const FastDither* fast, const Dib* dib, const BYTE* in, BYTE* out, DibErrorRows& errors) {
+    switch (dib->header.biBitCount) {
+    case 24: fast_row<kPlainCube, 24>(fast, dib, in, out, errors); break;
+    case 8: fast_row<kPlainCube, 8>(fast, dib, in, out, errors); break;
+    case 4: fast_row<kPlainCube, 4>(fast, dib, in, out, errors); break;
+    default: fast_row<kPlainCube, 1>(fast, dib, in, out, errors); break;
+    }
+}
+
+int fast_rows(const FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel,
+              void* cancel_data) {
+    const bool plain_cube = colors_are_cube(fast);
+    const LONG width = dib->header.biWidth;
+    DibErrorRows errors(width);
     if (!errors.ok()) return IMG_ERR_MEMORY;
     for (LONG y = 0; y < dib->header.biHeight; ++y) {
         if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
         const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
-        DibRowPacker out(dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan), 8);
-        errors.row([&](LONG x, const DibRgb& sums) {
-            DibRgb v = dib_row_rgb(in, in_depth, x, dib->file_colors);
-            if (fast->xp_index >= 0 && v == xp) {
-                out.put(fast->xp_index);
-                return DibRgb{0, 0, 0};
-            }
-            v.r = dib_clamp_byte(v.r + (sums.r >> 4));
-            v.g = dib_clamp_byte(v.g + (sums.g >> 4));
-            v.b = dib_clamp_byte(v.b + (sums.b >> 4));
-            int index = fast_index(v);
-            out.put(index);
-            if (plain_cube) return DibRgb{v.r % 51, v.g % 51, v.b % 51};
-            const RGBQUAD& p = fast->colors[index];
-            return DibRgb{v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue};
-        });
-        out.finish(out_scan);
+        BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
+        if (plain_cube) {
+            fast_row_at_depth<true>(fast, dib, in, out, errors);
+        } else {
+            fast_row_at_depth<false>(fast, dib, in, out, errors);
+        }
+        if (width < out_scan) std::memset(out + width, 0, static_cast<size_t>(out_scan - width));
     }
     return IMG_OK;
 }

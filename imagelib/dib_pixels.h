@@ -136,6 +136,7 @@ public:
         if (error >= -identity_ && error <= identity_) return error;
         return curve_[error];
     }
+    bool passes_unchanged(LONG limit) const { return identity_ >= limit; }
 
 private:
     const LONG* curve_;
