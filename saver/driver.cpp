@@ -1,0 +1,204 @@
+// The presentation driver: asks for a scene, waits for its first pictures, opens it with the iris, runs
+// the leaf transitions, holds the last picture, closes it to black and starts again.
+#include "driver.h"
+
+#include <cstring>
+
+#include "catalogue.h"
+#include "catalogue_load.h"
+#include "saver_state.h"
+#include "scene_engine.h"
+#include "settings.h"
+#include "window_proc.h"
+#include "wipe.h"
+
+LONG driver_state = DRIVER_IDLE;
+POINT origin = {0, 0};
+LONG hold_ticks = 0;
+
+Scene g_scene;
+LeafAnimator g_leaf;
+
+namespace {
+
+constexpr int kSpeedRates[5] = {2, 10, 30, 80, 200};
+
+bool scene_falling()
+{
+    return g_scene.current >= g_scene.entry_count - g_scene.fall_count - 1;
+}
+
+bool scene_active()
+{
+    return g_scene.path[0] != 0;
+}
+
+Dib* mask_dib(LONG index)
+{
+    return index >= 0 ? &g_scene.entries[index].dib : nullptr;
+}
+
+void fill_client_black(HDC dc)
+{
+    PatBlt(dc, 0, 0, g_saver.client.right, g_saver.client.bottom, BLACKNESS);
+}
+
+void copy_current_to_display()
+{
+    FrameBuffer& display = g_scene.frames[FRAME_DISPLAY];
+    const FrameBuffer& current = g_scene.frames[FRAME_CURRENT];
+    if (display.bits && current.bits) std::memcpy(display.bits, current.bits, display.size < current.size ? display.size : current.size);
+}
+
+// A copy of the iris record with the shell's timing.
+WipeParams iris_params(LONG mode)
+{
+    WipeParams p;
+    wipe_get_params(WIPE_IRIS_PARAMS, &p);
+    p.duration_ms = 1000;
+    p.step = 10;
+    if (mode >= 0) p.mode = mode;
+    return p;
+}
+
+// Blits (left, top, right, bottom) of frame display to the window at origin.
+void blit_display(const RECT& r)
+{
+    HGDIOBJ previous = SelectObject(g_saver.mem_dc, g_scene.frames[FRAME_DISPLAY].bitmap);
+    BitBlt(g_saver.hdc, origin.x + r.left, origin.y + r.top, r.right - r.left, r.bottom - r.top, g_saver.mem_dc, r.left, r.top,
+           SRCCOPY);
+    if (previous) SelectObject(g_saver.mem_dc, previous);
+}
+
+void first_show()
+{
+    if (g_saver.mode != MODE_PREVIEW) driver_begin_leaves();
+    copy_current_to_display();
+    fill_client_black(g_saver.hdc);
+    WipeParams p = iris_params(-1);
+    HGDIOBJ previous = SelectObject(g_saver.mem_dc, g_scene.frames[FRAME_DISPLAY].bitmap);
+    if (g_saver.mode != MODE_PREVIEW)
+        wipe_iris(g_saver.hdc, origin.x, origin.y, g_scene.width, g_scene.height, g_saver.mem_dc, 0, 0, SRCCOPY, &p);
+    else
+        BitBlt(g_saver.hdc, origin.x, origin.y, g_scene.width, g_scene.height, g_saver.mem_dc, 0, 0, SRCCOPY);
+    if (previous) SelectObject(g_saver.mem_dc, previous);
+    driver_state = DRIVER_SHOWING;
+}
+
+void show_step()
+{
+    copy_current_to_display();
+    bool advance = false;
+    if (g_saver.mode != MODE_PREVIEW) advance = leaf_step(&g_leaf, g_scene.frames) == 0 && scene_active();
+    const RECT& a = g_leaf.bounds_a;
+    const RECT& b = g_leaf.bounds_b;
+    RECT changed{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
+                 a.bottom > b.bottom ? a.bottom : b.bottom};
+    blit_display(changed);
+    if (!advance || driver_state == DRIVER_FINISHING) return;
+    if (scene_advance(&g_scene) != 0) {
+        driver_state = DRIVER_FINISHING;
+        leaf_set_rate(&g_leaf, 10, 0);
+    } else {
+        leaf_restart(&g_leaf, scene_falling(), scene_active(), static_cast<int>(g_leaf.speed), static_cast<int>(g_leaf.pace_divisor),
+                     g_scene.frames);
+    }
+}
+
+}  // namespace
+
+int driver_speed_rate(int speed)
+{
+    if (speed < 1) speed = 1;
+    if (speed > 5) speed = 5;
+    return kSpeedRates[speed - 1];
+}
+
+void driver_reset()
+{
+    wipe_reset_params();
+    driver_state = DRIVER_IDLE;
+    origin = POINT{0, 0};
+    if (g_saver.mode == MODE_PREVIEW) g_settings.show_flags &= ~static_cast<DWORD>(SET_CAPTION | SET_DESCRIP);
+}
+
+void driver_begin_leaves()
+{
+    const int falling = scene_falling();
+    const int active = scene_active();
+    leaf_free(&g_leaf);
+    const RECT region{0, 0, g_scene.width, g_scene.height};
+    int r = leaf_init(&g_leaf, falling, active, g_scene.palette_count ? 8 : 24, DRIVER_MAX_LEAVES, g_scene.palette,
+                      g_scene.palette_count, mask_dib(g_scene.mask_a_index), mask_dib(g_scene.mask_b_index),
+                      mask_dib(g_scene.mask_c_index), &region, g_scene.frames);
+    if (r != 0) {
+        g_saver.flags |= SF_FAILED;
+        return;
+    }
+    g_leaf.fade_mode = g_scene.palette_count == 0;
+    g_leaf.speed = static_cast<DWORD>(g_settings.speed);
+    g_leaf.pace_divisor = static_cast<DWORD>(g_leaf.spawn_remaining / 6);
+    leaf_set_rate(&g_leaf, 10, driver_speed_rate(g_settings.speed));
+    leaf_set_motion(&g_leaf, 0, 4, 3, 6);
+}
+
+void driver_tick()
+{
+    switch (driver_state) {
+    case DRIVER_IDLE:
+        PostMessageA(g_saver.hwnd, WM_LOADNEXTSCENE, 0, 0);
+        return;
+    case DRIVER_PREPARING:
+        if (scene_show_first(&g_scene) == 0) return;
+        if (g_scene.load_failed) {
+            if (catalogue_current) catalogue_current->enabled = 0;
+            PostMessageA(g_saver.hwnd, WM_LOADNEXTSCENE, 0, 0);
+            return;
+        }
+        driver_state = DRIVER_FIRST_SHOW;
+        first_show();
+        return;
+    case DRIVER_FINISHING:
+        if (g_leaf.leaf_count == 0) {
+            driver_state = DRIVER_HOLD;
+            hold_ticks = 0;
+            return;
+        }
+        show_step();
+        return;
+    case DRIVER_HOLD: {
+        if (++hold_ticks <= DRIVER_HOLD_TICKS) return;
+        WipeParams p = iris_params(1);
+        wipe_iris(g_saver.hdc, origin.x, origin.y, g_scene.width, g_scene.height, g_saver.mem_dc, 0, 0, BLACKNESS, &p);
+        scene_free(&g_scene);
+        driver_state = DRIVER_IDLE;
+        return;
+    }
+    case DRIVER_FIRST_SHOW:
+        first_show();
+        return;
+    case DRIVER_SHOWING:
+        show_step();
+        return;
+    default:
+        return;
+    }
+}
+
+void driver_repaint()
+{
+    if (driver_state == DRIVER_PREPARING) {
+        fill_client_black(g_saver.hdc);
+        if (g_saver.mode != MODE_PREVIEW) draw_loading_notice(g_saver.hdc);
+    } else if (g_scene.frames[FRAME_DISPLAY].bitmap) {
+        blit_display(RECT{0, 0, g_scene.width, g_scene.height});
+    } else {
+        fill_client_black(g_saver.hdc);
+    }
+}
+
+void driver_stop()
+{
+    scene_free(&g_scene);
+    leaf_free(&g_leaf);
+}
