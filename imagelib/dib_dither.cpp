@@ -1,5 +1,7 @@
 // The general error-diffusion dither onto a colour cube's palette, in place or into a new block,
 // and the depth conversion built on it.
+#include <cstring>
+
 #include "dib_depth.h"
 #include "dib_dither.h"
 #include "dib_pixels.h"
@@ -7,46 +9,89 @@
 
 namespace {
 
+struct DitherSetup {
+    ColorCube* cube;
+    LONG* cache;
+    DibCurve curve;
+    bool two_colors;
+    bool keep_xp;
+    DibRgb xp;
+};
+
+// One row read at kInDepth; 8-bit output is stored by position, 1- and 4-bit output packed.
+template <int kInDepth, bool kPacked>
+void dither_row(const DitherSetup& setup, const Dib* dib, const BYTE* in, BYTE* out_row, int out_depth, LONG out_scan,
+                DibErrorRows& errors) {
+    const DitherSetup s = setup;
+    const RGBQUAD* table = dib->file_colors;
+    DibRowPacker packer(out_row, out_depth);
+    errors.row([=, &packer](LONG x, const DibRgb& sums) {
+        auto put = [&](LONG index) {
+            if constexpr (kPacked) {
+                packer.put(index);
+            } else {
+                out_row[x] = static_cast<BYTE>(index);
+            }
+        };
+        DibRgb v = dib_row_rgb(in, kInDepth, x, table);
+        if (s.keep_xp && v == s.xp) {
+            put(s.cube->xp_saved_index);
+            return DibRgb{0, 0, 0};
+        }
+        v.r = dib_clamp_byte(v.r + s.curve((sums.r + 8) / 16));
+        v.g = dib_clamp_byte(v.g + s.curve((sums.g + 8) / 16));
+        v.b = dib_clamp_byte(v.b + s.curve((sums.b + 8) / 16));
+        LONG index;
+        if (s.two_colors) {
+            index = (v.r + v.g + v.b) / 384;
+        } else {
+            LONG key = (v.b >> 2) * 4096 + (v.g >> 2) * 64 + (v.r >> 2);
+            index = s.cache[key];
+            if (index == -1) index = s.cache[key] = dib_lookup_color(s.cube, v.r, v.g, v.b, -1);
+        }
+        put(index);
+        const RGBQUAD& p = s.cube->palette[index & 0xFF];
+        return DibRgb{v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue};
+    });
+    if constexpr (kPacked) {
+        packer.finish(out_scan);
+    } else {
+        LONG width = dib->header.biWidth;
+        if (width < out_scan) std::memset(out_row + width, 0, static_cast<size_t>(out_scan - width));
+    }
+}
+
+template <int kInDepth>
+void dither_row_to(const DitherSetup& setup, const Dib* dib, const BYTE* in, BYTE* out, int out_depth, LONG out_scan,
+                   DibErrorRows& errors) {
+    if (out_depth == 8) {
+        dither_row<kInDepth, false>(setup, dib, in, out, out_depth, out_scan, errors);
+    } else {
+        dither_row<kInDepth, true>(setup, dib, in, out, out_depth, out_scan, errors);
+    }
+}
+
 // Dithers every row of src into dst (which may be the same block) at out_depth.
 int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, int out_depth, LONG out_scan,
                 ImgCancelFn cancel, void* cancel_data) {
-    ColorCube* cube = state->cube;
-    const int in_depth = dib->header.biBitCount;
-    const bool two_colors = state->num_colors == 2;
-    const bool keep_xp = cube->xp_saved_index >= 0;
-    const DibRgb xp{static_cast<int>(state->xp_red), static_cast<int>(state->xp_green),
-                    static_cast<int>(state->xp_blue)};
-    const DibCurve curve(state->curve);
-    LONG* cache = state->cache;
-
+    const DitherSetup setup{state->cube,
+                            state->cache,
+                            DibCurve(state->curve),
+                            state->num_colors == 2,
+                            state->cube->xp_saved_index >= 0,
+                            {static_cast<int>(state->xp_red), static_cast<int>(state->xp_green), static_cast<int>(state->xp_blue)}};
     DibErrorRows errors(dib->header.biWidth);
     if (!errors.ok()) return IMG_ERR_MEMORY;
     for (LONG y = 0; y < dib->header.biHeight; ++y) {
         if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
         const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
-        DibRowPacker out(dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan), out_depth);
-        errors.row([&](LONG x, const DibRgb& sums) {
-            DibRgb v = dib_row_rgb(in, in_depth, x, dib->file_colors);
-            if (keep_xp && v == xp) {
-                out.put(cube->xp_saved_index);
-                return DibRgb{0, 0, 0};
-            }
-            v.r = dib_clamp_byte(v.r + curve((sums.r + 8) / 16));
-            v.g = dib_clamp_byte(v.g + curve((sums.g + 8) / 16));
-            v.b = dib_clamp_byte(v.b + curve((sums.b + 8) / 16));
-            LONG index;
-            if (two_colors) {
-                index = (v.r + v.g + v.b) / 384;
-            } else {
-                LONG key = (v.b >> 2) * 4096 + (v.g >> 2) * 64 + (v.r >> 2);
-                if (cache[key] == -1) cache[key] = dib_lookup_color(cube, v.r, v.g, v.b, -1);
-                index = cache[key];
-            }
-            out.put(index);
-            const RGBQUAD& p = cube->palette[index & 0xFF];
-            return DibRgb{v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue};
-        });
-        out.finish(out_scan);
+        BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
+        switch (dib->header.biBitCount) {
+        case 24: dither_row_to<24>(setup, dib, in, out, out_depth, out_scan, errors); break;
+        case 8: dither_row_to<8>(setup, dib, in, out, out_depth, out_scan, errors); break;
+        case 4: dither_row_to<4>(setup, dib, in, out, out_depth, out_scan, errors); break;
+        default: dither_row_to<1>(setup, dib, in, out, out_depth, out_scan, errors); break;
+        }
     }
     return IMG_OK;
 }

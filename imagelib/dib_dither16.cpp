@@ -11,7 +11,7 @@ namespace {
 template <bool kPlainCurve>
 void round_row(BYTE* bits, const Dib* dib, const DibCurve& curve, DibErrorRows& errors, LONG y) {
     BYTE* row = bits + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
-    errors.row([&](LONG x, const DibRgb& sums) {
+    errors.row([=](LONG x, const DibRgb& sums) {
         BYTE* p = row + 3 * x;
         int r, g, b;
         if constexpr (kPlainCurve) {

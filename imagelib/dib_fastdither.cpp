@@ -60,11 +60,11 @@ void fast_row(const FastDither* fast, const Dib* dib, const BYTE* in, BYTE* out_
     const LONG xp_index = fast->xp_index;
     const DibRgb xp{fast->xp_red, fast->xp_green, fast->xp_blue};
     const RGBQUAD* table = dib->file_colors;
-    BYTE* out = out_row;
-    errors.row([&](LONG x, const DibRgb& sums) {
+    const RGBQUAD* colors = fast->colors;
+    errors.row([=](LONG x, const DibRgb& sums) {
         DibRgb v = dib_row_rgb(in, kDepth, x, table);
         if (xp_index >= 0 && v == xp) {
-            *out++ = static_cast<BYTE>(xp_index);
+            out_row[x] = static_cast<BYTE>(xp_index);
             return DibRgb{0, 0, 0};
         }
         if constexpr (kPlainCube) {
@@ -80,9 +80,9 @@ void fast_row(const FastDither* fast, const Dib* dib, const BYTE* in, BYTE* out_
             v.b = dib_clamp_byte(v.b + (sums.b >> 4));
         }
         int index = fast_index(v);
-        *out++ = static_cast<BYTE>(index);
+        out_row[x] = static_cast<BYTE>(index);
         if constexpr (kPlainCube) return DibRgb{kSixths.remainder[v.r], kSixths.remainder[v.g], kSixths.remainder[v.b]};
-        const RGBQUAD& p = fast->colors[index];
+        const RGBQUAD& p = colors[index];
         return DibRgb{v.r - p.rgbRed, v.g - p.rgbGreen, v.b - p.rgbBlue};
     });
 }

@@ -162,15 +162,17 @@ public:
     bool ok() const { return in_ != nullptr; }
 
     // Runs pixel(x, sums) for every pixel of a row left to right; it returns the pixel's error
-    // (zero to pass nothing on). sums are the sixteenths that reached the pixel.
+    // (zero to pass nothing on). sums are the sixteenths that reached the pixel. Pixel functions
+    // that capture by value let their state stay in registers across their byte stores.
     template <typename Pixel>
     void row(Pixel&& pixel) {
         const LONG* in = in_;
         LONG* out = out_;
+        const LONG width = width_; // locals: the pixel's byte stores could alias any member
         // Plain scalars: kept apart, the three channels' chains stay in integer registers.
         LONG r1 = 0, g1 = 0, b1 = 0; // error of the pixel to the left
         LONG r2 = 0, g2 = 0, b2 = 0; // error of the pixel before that
-        for (LONG x = 0; x < width_; ++x, in += 3) {
+        for (LONG x = 0; x < width; ++x, in += 3) {
             DibRgb e = pixel(x, DibRgb{in[0] + 7 * r1, in[1] + 7 * g1, in[2] + 7 * b1});
             if (x > 0) {
                 out[0] = r2 + 5 * r1 + 3 * e.r;
@@ -185,7 +187,7 @@ public:
             g1 = e.g;
             b1 = e.b;
         }
-        if (width_ > 0) {
+        if (width > 0) {
             out[0] = r2 + 5 * r1;
             out[1] = g2 + 5 * g1;
             out[2] = b2 + 5 * b1;
