@@ -25,6 +25,7 @@ public:
 InputSink g_sink;
 
 std::atomic<int> g_watch{-1};
+std::atomic<bool> g_watch_disarmed{false};
 
 // Events are read by threads with a message queue. Any other thread that notices them (a worker in a
 // wait) stops watching the connection and wakes the others, which watch it again once they have read.
@@ -34,6 +35,7 @@ void on_connection_ready(void*, int, short)
         display_pump();
         return;
     }
+    g_watch_disarmed = true;
     plat_watch_set_events(g_watch.load(), 0);
     plat_wake_thread(0);
 }
@@ -140,7 +142,8 @@ void display_pump()
     if (!g_opened.load())
         return;
     g_backend->pump(g_sink);
-    if (g_watch.load() >= 0)
+    // Re-arming wakes every waiting thread: only when a worker had to let go of the connection.
+    if (g_watch.load() >= 0 && g_watch_disarmed.exchange(false))
         plat_watch_set_events(g_watch.load(), POLLIN);
 }
 
