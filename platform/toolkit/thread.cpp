@@ -25,6 +25,8 @@ void TThread::Resume()
 {
     bool expected = false;
     if (started_.compare_exchange_strong(expected, true)) {
+        // Run waits for this lock: a thread that frees itself must not do so before thread_ is set.
+        std::lock_guard<std::mutex> guard(start_lock_);
         thread_ = std::thread(&TThread::Run, this);
     }
 }
@@ -38,6 +40,9 @@ void TThread::WaitFor()
 
 void TThread::Run()
 {
+    {
+        std::lock_guard<std::mutex> guard(start_lock_);
+    }
     try {
         Execute();
     } catch (...) {

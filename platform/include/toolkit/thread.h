@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "object.h"
@@ -36,6 +37,7 @@ private:
     void Run();
 
     std::thread thread_;
+    std::mutex start_lock_;
     bool create_suspended_;
     std::atomic<bool> started_{false};
     std::atomic<bool> terminated_{false};
