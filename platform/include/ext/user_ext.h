@@ -1,5 +1,13 @@
 // Extensions of the user part of the layer: display choice, screen capture, input injection, foreign windows.
 // For tests, tools and backends only; product code never includes this.
+//
+// Environment, read when the display is first used:
+//   PLATFORM_DISPLAY           "x11" or "headless" (default: x11 when DISPLAY is set)
+//   PLATFORM_RUN_MS=n          headless only: after n ms of the program clock, capture (below), then end
+//                              the run: every foreign window made by the layer goes, and Escape is pressed
+//   PLATFORM_CAPTURE=file.png  headless only: where that capture goes
+//   PLATFORM_HEADLESS_FOREIGN=WxH  headless only: one foreign window at (0, 0), handle 1048576, for /p
+// With PLATFORM_CLOCK=virtual (kernel) such a run takes no real time.
 #pragma once
 
 #include "../windows.h"
