@@ -6,8 +6,12 @@
 // measured on the program clock.
 //
 // The program clock is real time, or - for headless tests - a virtual clock: when every thread of the
-// program is waiting, time jumps to the earliest deadline; a thread that polls plat_tick_count in a
-// busy loop also moves time forward, so pacing loops end.
+// program is waiting, time jumps to the earliest deadline; a thread that polls GetTickCount in a busy
+// loop also moves time forward (1 ms per 8 reads that saw no change), so pacing loops end. The layer's
+// own reads (plat_tick_count, plat_now_ms) never move it.
+//
+// "Every thread" is the main thread, the threads of CreateThread/_beginthreadex while they run, any other
+// thread from its first wait on, and pieces of work announced with plat_work_begin.
 #pragma once
 
 #include <poll.h>
@@ -46,5 +50,12 @@ uint32_t plat_thread_id();  // the same value GetCurrentThreadId returns (PostTh
 // For the virtual clock: a thread that is about to block outside plat_wait (e.g. joining) says so.
 void plat_block_begin();
 void plat_block_end();
+
+// For the virtual clock: work the program waits for on a thread the layer did not start (e.g. a
+// std::thread doing a host look-up) keeps the clock still from plat_work_begin (called before the
+// worker starts) to plat_work_end (called by the worker when it is done, before it posts its result
+// or right after). Calls pair up; they may come from different threads.
+void plat_work_begin();
+void plat_work_end();
 
 }  // namespace plat

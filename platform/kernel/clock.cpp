@@ -31,8 +31,17 @@ uint64_t plat_now_ms()
 
 uint32_t plat_tick_count()
 {
-    if (!vclock::active()) return static_cast<uint32_t>(real_now_ms());
-    return static_cast<uint32_t>(vclock::read_polled(unchanged_reads, last_seen));
+    return static_cast<uint32_t>(plat_now_ms());
+}
+
+void plat_work_begin()
+{
+    vclock::count_threads(+1);
+}
+
+void plat_work_end()
+{
+    vclock::count_threads(-1);
 }
 
 void plat_clock_set_virtual(bool on)
@@ -49,9 +58,11 @@ bool plat_clock_is_virtual()
 
 using namespace plat;
 
+// The program's own reads of the clock: a busy loop on them moves the virtual clock on.
 extern "C" DWORD GetTickCount(void)
 {
-    return plat_tick_count();
+    if (!vclock::active()) return plat_tick_count();
+    return static_cast<DWORD>(vclock::read_polled(unchanged_reads, last_seen));
 }
 
 extern "C" void Sleep(DWORD dwMilliseconds)

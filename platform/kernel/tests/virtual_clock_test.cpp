@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <platform_ext.h>
 
+#include <chrono>
+#include <thread>
+
+#include "wait.h"
+
 namespace {
 
 struct VirtualClockTest : ::testing::Test {
@@ -68,6 +73,22 @@ TEST_F(VirtualClockTest, ClockStandsStillWhileAThreadRuns)
     WaitForSingleObject(t, INFINITE);
     CloseHandle(t);
     CloseHandle(event);
+}
+
+TEST_F(VirtualClockTest, AnnouncedWorkOnAForeignThreadKeepsTheClockStill)
+{
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    DWORD start = GetTickCount();
+    plat::plat_work_begin();
+    std::thread worker([done] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // real work, outside the layer
+        SetEvent(done);
+        plat::plat_work_end();
+    });
+    EXPECT_EQ(WaitForSingleObject(done, 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(GetTickCount() - start, 0u);
+    worker.join();
+    CloseHandle(done);
 }
 
 }  // namespace
