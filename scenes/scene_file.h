@@ -16,5 +16,6 @@ int scene_decode_picture(Scene* scene, int index);
 // Returns -1 when the scene has no preview, 3 when the file cannot be opened, else the loader's code.
 int scene_load_preview(Scene* scene, Dib* dib);
 
-// The palette manager step of scene_load_preview, kept apart because it belongs to the palette manager.
+// The palette manager step of scene_load_preview: resets the scene's palette manager and maps the
+// preview to it; nothing when the scene has no palette manager.
 void scene_map_preview(Scene* scene, Dib* dib);

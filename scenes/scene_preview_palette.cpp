@@ -1,9 +1,10 @@
 // Mapping a loaded preview to the shell's palette manager.
+#include "img.h"
 #include "scene_file.h"
 
-// PALETTE MANAGER STEP (pending): once the palette manager exists this resets it (img_reset_palette)
-// and maps the preview to it (img_map_to_palette). Until then the preview keeps its own colours.
 void scene_map_preview(Scene* scene, Dib* dib) {
-    (void)scene;
-    (void)dib;
+    // Tools read previews without a palette manager; the picture then keeps its own colours.
+    if (scene->palette_manager == NULL) return;
+    img_reset_palette(scene->palette_manager);
+    img_map_to_palette(scene->palette_manager, dib);
 }

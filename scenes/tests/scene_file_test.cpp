@@ -325,6 +325,22 @@ TEST_F(SceneFile, PreviewLoadsFromItsEntry) {
     EXPECT_EQ(scene_load_preview(scene.get(), &preview), IMG_ERR_OPEN);
 }
 
+TEST_F(SceneFile, PreviewIsMappedToThePaletteManager) {
+    SceneFileSpec s = with_pictures(2);
+    s.has_preview = 1;
+    s.entries.insert(s.entries.begin(), make_bmp_24(6, 3, 200, 100, 50));
+    ASSERT_EQ(read(s), IMG_OK);
+    PaletteManager manager{};
+    img_init_palette_manager(&manager);
+    manager.flags |= PM_FLAG_PALETTE_DEVICE; // mapping marks pictures only for palette screens
+    scene->palette_manager = &manager;
+    Dib preview{};
+    ASSERT_EQ(scene_load_preview(scene.get(), &preview), IMG_OK);
+    EXPECT_TRUE(preview.flags & DIB_FLAG_MAPPED);
+    img_free_dib(&preview);
+    img_kill_palette(&manager);
+}
+
 TEST_F(SceneFile, NoPreviewIsNothingToDo) {
     ASSERT_EQ(read(with_pictures(2)), IMG_OK);
     Dib preview{};

@@ -43,6 +43,9 @@ void paint_hills(Canvas& canvas, const Skyline& line, Rgb top_colour, Rgb bottom
             float depth = std::clamp((y - top) / 120.0f, 0.0f, 1.0f);
             Rgb c = rgb_mix(top_colour, bottom_colour, depth);
             float n = noise_fbm(x / 40.0f, y / 14.0f, 4, seed) - 0.5f;
+            // Patches of another hue (heather on a moor, darker woods on a hillside).
+            float patch = std::clamp((noise_fbm(x / 120.0f, y / 30.0f, 3, seed + 4) - 0.45f) * 3.0f, 0.0f, 1.0f);
+            c = rgb_mix(c, Rgb{c.r * 1.02f, c.g * 0.82f, c.b * 1.08f}, patch * texture / 50.0f);
             c = jitter(c, n * texture);
             float cover = std::clamp(y + 1.0f - top, 0.0f, 1.0f);
             canvas.blend(x, y, c, cover, ZONE_BACK);
@@ -178,20 +181,20 @@ void paint_wall(Canvas& canvas, const Skyline& base, float height, uint32_t seed
 void paint_fence(Canvas& canvas, const Skyline& base, float x0, float x1, float height, uint32_t seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> u(0, 1);
-    Rgb wood_light{150, 128, 96};
-    Rgb wood_dark{74, 60, 44};
+    Rgb wood_light{142, 128, 108};
+    Rgb wood_dark{66, 56, 44};
     float spacing = 120;
     float prev_x = -1, prev_top = 0;
     for (float x = x0; x <= x1; x += spacing * (0.9f + u(rng) * 0.2f)) {
         float foot = base(x) + 4;
         float top = foot - height * (0.95f + u(rng) * 0.1f);
         float lean = (u(rng) - 0.5f) * 6;
-        paint_limb(canvas, x, foot, x + lean, top, 9, 8, wood_light, wood_dark, ZONE_FRONT);
+        paint_limb(canvas, x, foot, x + lean, top, 13, 11, wood_light, wood_dark, ZONE_FRONT);
         if (prev_x >= 0) {
             for (float k : {0.22f, 0.62f}) {
                 float ya = prev_top + (base(prev_x) + 4 - prev_top) * k;
                 float yb = top + (foot - top) * k;
-                paint_limb(canvas, prev_x, ya, x + lean, yb, 6, 6, wood_light, wood_dark, ZONE_FRONT);
+                paint_limb(canvas, prev_x, ya, x + lean, yb, 9, 8, wood_light, wood_dark, ZONE_FRONT);
             }
         }
         prev_x = x + lean;

@@ -15,7 +15,7 @@ std::unique_ptr<DemoView> demo_make_oak(int width, int height) {
     paint_hills(bg, [&](float x) { return h * 0.50f + std::sin(x / w * 5.1f + 1) * 14 * k + std::sin(x / w * 13) * 5 * k; },
                 Rgb{118, 132, 150}, Rgb{112, 124, 128}, 10, 12);
     paint_hills(bg, [&](float x) { return h * 0.575f + std::sin(x / w * 3.3f + 2.2f) * 16 * k + std::sin(x / w * 17) * 4 * k; },
-                Rgb{128, 114, 78}, Rgb{104, 96, 58}, 24, 13);
+                Rgb{126, 110, 76}, Rgb{100, 92, 56}, 40, 13);
     float top_x = w * 0.56f;
     auto hill = [=](float x) { float d = (x - top_x) / w; return h * 0.64f + d * d * h * 0.55f; };
     paint_grass(bg, hill, Rgb{86, 116, 40}, Rgb{138, 140, 70}, 14);
@@ -25,6 +25,7 @@ std::unique_ptr<DemoView> demo_make_oak(int width, int height) {
     TreeGrowth growth{6, 0.7f, 2, 1.05f, 0.84f, 0.7f, 0.25f, 0.12f, 0.28f,
                       top_x, foot_y - 250 * k, 310 * k, 185 * k};
     TreeShape oak = tree_grow(rng, growth, top_x, foot_y, 0.0f, 105 * k, 40 * k);
+    tree_paint_foot(bg, top_x, foot_y, 40 * k, Rgb{112, 98, 80}, Rgb{46, 38, 30});
     tree_paint(bg, oak, Rgb{112, 98, 80}, Rgb{46, 38, 30});
 
     SeasonTree tree;

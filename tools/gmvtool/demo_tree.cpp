@@ -81,6 +81,18 @@ void tree_paint(Canvas& canvas, const TreeShape& tree, Rgb light, Rgb dark) {
     for (const Limb& l : tree.limbs) paint_limb(canvas, l.x0, l.y0, l.x1, l.y1, l.w0, l.w1, light, dark, ZONE_BACK);
 }
 
+void tree_paint_foot(Canvas& canvas, float x, float y, float width, Rgb light, Rgb dark) {
+    paint_ellipse(canvas, x + width * 0.2f, y + width * 0.12f, width * 1.1f, width * 0.22f, Rgb{46, 52, 26}, 0.6f,
+                  ZONE_BACK, width * 0.3f);
+    const float spread[] = {-1.25f, -0.75f, 0.8f, 1.3f};
+    for (float a : spread) {
+        float len = width * (0.6f + 0.25f * std::abs(a));
+        paint_limb(canvas, x, y - width * 0.5f, x + std::sin(a) * len, y - std::cos(a) * len * 0.15f + width * 0.12f,
+                   width * 0.45f, width * 0.12f, light, dark, ZONE_BACK);
+    }
+    paint_limb(canvas, x, y + width * 0.05f, x, y - width * 0.6f, width * 1.1f, width * 0.95f, light, dark, ZONE_BACK);
+}
+
 void tree_paint_twigs(Canvas& canvas, const TreeShape& tree, float max_width, Rgb light, Rgb dark) {
     for (const Limb& l : tree.limbs)
         if (l.w0 < max_width) paint_limb(canvas, l.x0, l.y0, l.x1, l.y1, l.w0, l.w1, light, dark, ZONE_BACK);

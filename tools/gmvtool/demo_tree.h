@@ -36,6 +36,8 @@ struct TreeShape {
 TreeShape tree_grow(std::mt19937& rng, const TreeGrowth& growth, float x, float y, float angle, float length,
                     float width);
 void tree_paint(Canvas& canvas, const TreeShape& tree, Rgb light, Rgb dark);
+// Roots spreading from the trunk foot into the grass, so the tree stands on the ground.
+void tree_paint_foot(Canvas& canvas, float x, float y, float width, Rgb light, Rgb dark);
 // Repaints the limbs thinner than `max_width` (twigs of another colour than the trunk).
 void tree_paint_twigs(Canvas& canvas, const TreeShape& tree, float max_width, Rgb light, Rgb dark);
 
