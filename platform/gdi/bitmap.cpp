@@ -53,6 +53,23 @@ HBITMAP publish(const std::shared_ptr<BitmapObj>& b)
     return b ? handle_as<HBITMAP>(register_object(b, HandleKind::Bitmap)) : nullptr;
 }
 
+// A DIB-section bitmap described by d (pixels still to be given).
+std::shared_ptr<BitmapObj> dib_bitmap(const DibDesc& d, const BITMAPINFOHEADER& header)
+{
+    auto b = std::make_shared<BitmapObj>();
+    b->dib = true;
+    b->width = d.width;
+    b->height = d.height;
+    b->bits = d.bits;
+    b->fmt = d.fmt;
+    b->stride = d.stride;
+    b->colors = d.colors;
+    b->header = header;
+    b->header.biSizeImage = DWORD(d.image_bytes());
+    std::memcpy(b->masks, d.masks, sizeof(b->masks));
+    return b;
+}
+
 bool valid_size(int w, int h) { return w > 0 && h > 0 && w <= 65536 && h <= 65536; }
 
 // The format a bitmap compatible with dc takes: the selected bitmap's for memory DCs, else the screen's.
@@ -153,17 +170,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, voi
     if (usage == DIB_PAL_COLORS && !dc) return log.ret(HBITMAP(nullptr));
     DibDesc d;
     if (section || !parse_dib(info, usage, dc ? dc->st.palette.get() : nullptr, d)) return log.ret(HBITMAP(nullptr));
-    auto b = std::make_shared<BitmapObj>();
-    b->dib = true;
-    b->width = d.width;
-    b->height = d.height;
-    b->bits = d.bits;
-    b->fmt = d.fmt;
-    b->stride = d.stride;
-    b->colors = d.colors;
-    b->header = info->bmiHeader;
-    b->header.biSizeImage = DWORD(d.image_bytes());
-    std::memcpy(b->masks, d.masks, sizeof(b->masks));
+    auto b = dib_bitmap(d, info->bmiHeader);
     b->pixels = alloc_pixels(d.image_bytes());
     if (!b->pixels) return log.ret(HBITMAP(nullptr));
     HBITMAP h = publish(b);
@@ -262,15 +269,8 @@ int WINAPI GetDIBits(HDC hdc, HBITMAP hbmp, UINT start, UINT lines, LPVOID bits,
     DibDesc d;
     if (!parse_dib(info, DIB_RGB_COLORS, nullptr, d)) return log.ret(0);
     // The DIB is the destination: a temporary DIB-section bitmap over the caller's rows.
-    auto out = std::make_shared<BitmapObj>();
-    out->dib = true;
-    out->width = d.width;
-    out->height = int(lines);
-    out->bits = d.bits;
-    out->fmt = d.fmt;
-    out->stride = d.stride;
-    out->colors = d.colors;
-    out->header = h;
+    d.height = int(lines);
+    auto out = dib_bitmap(d, h);
     out->header.biHeight = d.top_down ? -int(lines) : int(lines);
     DcObj tmp;
     tmp.kind = DcKind::Memory;

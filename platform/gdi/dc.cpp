@@ -1,6 +1,7 @@
 // Device contexts: memory, screen and surface DCs, their saved states and attributes.
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "call_log.h"
@@ -180,6 +181,18 @@ auto with_dc(HDC hdc, decltype(std::declval<F>()(std::declval<DcObj&>())) fail, 
     return f(*dc);
 }
 
+template <typename T>
+T exchange_attr(HDC hdc, T DcState::*field, T value, T fail)
+{
+    return with_dc(hdc, fail, [&](DcObj& dc) { return std::exchange(dc.st.*field, value); });
+}
+
+template <typename T>
+T read_attr(HDC hdc, T DcState::*field, T fail)
+{
+    return with_dc(hdc, fail, [&](DcObj& dc) { return dc.st.*field; });
+}
+
 }  // namespace
 
 extern "C" {
@@ -233,94 +246,49 @@ COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color)
 {
     CallLog log("SetTextColor", hdc);
     log.args({int(color)});
-    return log.ret(with_dc(hdc, COLORREF(CLR_INVALID), [color](DcObj& dc) {
-        COLORREF old = dc.st.text_color;
-        dc.st.text_color = color;
-        return old;
-    }));
+    return log.ret(exchange_attr(hdc, &DcState::text_color, color, COLORREF(CLR_INVALID)));
 }
 
-COLORREF WINAPI GetTextColor(HDC hdc)
-{
-    return with_dc(hdc, COLORREF(CLR_INVALID), [](DcObj& dc) { return dc.st.text_color; });
-}
+COLORREF WINAPI GetTextColor(HDC hdc) { return read_attr(hdc, &DcState::text_color, COLORREF(CLR_INVALID)); }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color)
 {
     CallLog log("SetBkColor", hdc);
     log.args({int(color)});
-    return log.ret(with_dc(hdc, COLORREF(CLR_INVALID), [color](DcObj& dc) {
-        COLORREF old = dc.st.bk_color;
-        dc.st.bk_color = color;
-        return old;
-    }));
+    return log.ret(exchange_attr(hdc, &DcState::bk_color, color, COLORREF(CLR_INVALID)));
 }
 
-COLORREF WINAPI GetBkColor(HDC hdc)
-{
-    return with_dc(hdc, COLORREF(CLR_INVALID), [](DcObj& dc) { return dc.st.bk_color; });
-}
+COLORREF WINAPI GetBkColor(HDC hdc) { return read_attr(hdc, &DcState::bk_color, COLORREF(CLR_INVALID)); }
 
 int WINAPI SetBkMode(HDC hdc, int mode)
 {
     CallLog log("SetBkMode", hdc);
     log.args({mode});
     if (mode != TRANSPARENT && mode != OPAQUE) return log.ret(0);
-    return log.ret(with_dc(hdc, 0, [mode](DcObj& dc) {
-        int old = dc.st.bk_mode;
-        dc.st.bk_mode = mode;
-        return old;
-    }));
+    return log.ret(exchange_attr(hdc, &DcState::bk_mode, mode, 0));
 }
 
-int WINAPI GetBkMode(HDC hdc)
-{
-    return with_dc(hdc, 0, [](DcObj& dc) { return dc.st.bk_mode; });
-}
+int WINAPI GetBkMode(HDC hdc) { return read_attr(hdc, &DcState::bk_mode, 0); }
 
 int WINAPI SetStretchBltMode(HDC hdc, int mode)
 {
     if (mode < BLACKONWHITE || mode > HALFTONE) return 0;
-    return with_dc(hdc, 0, [mode](DcObj& dc) {
-        int old = dc.st.stretch_mode;
-        dc.st.stretch_mode = mode;
-        return old;
-    });
+    return exchange_attr(hdc, &DcState::stretch_mode, mode, 0);
 }
 
-int WINAPI GetStretchBltMode(HDC hdc)
-{
-    return with_dc(hdc, 0, [](DcObj& dc) { return dc.st.stretch_mode; });
-}
+int WINAPI GetStretchBltMode(HDC hdc) { return read_attr(hdc, &DcState::stretch_mode, 0); }
 
 int WINAPI SetROP2(HDC hdc, int mode)
 {
     if (mode < R2_BLACK || mode > R2_WHITE) return 0;
-    return with_dc(hdc, 0, [mode](DcObj& dc) {
-        int old = dc.st.rop2;
-        dc.st.rop2 = mode;
-        return old;
-    });
+    return exchange_attr(hdc, &DcState::rop2, mode, 0);
 }
 
-int WINAPI GetROP2(HDC hdc)
-{
-    return with_dc(hdc, 0, [](DcObj& dc) { return dc.st.rop2; });
-}
+int WINAPI GetROP2(HDC hdc) { return read_attr(hdc, &DcState::rop2, 0); }
 
-UINT WINAPI SetTextAlign(HDC hdc, UINT align)
-{
-    return with_dc(hdc, UINT(GDI_ERROR), [align](DcObj& dc) {
-        UINT old = dc.st.text_align;
-        dc.st.text_align = align;
-        return old;
-    });
-}
+UINT WINAPI SetTextAlign(HDC hdc, UINT align) { return exchange_attr(hdc, &DcState::text_align, align, UINT(GDI_ERROR)); }
 
-UINT WINAPI GetTextAlign(HDC hdc)
-{
-    return with_dc(hdc, UINT(GDI_ERROR), [](DcObj& dc) { return dc.st.text_align; });
-}
+UINT WINAPI GetTextAlign(HDC hdc) { return read_attr(hdc, &DcState::text_align, UINT(GDI_ERROR)); }
 
 BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
