@@ -60,6 +60,17 @@ static DWORD bytes_left(HFILE file) {
     return end > here ? (DWORD)(end - here) : 0;
 }
 
+/* Size of the block for data_size bytes of pixel data of which `already` are behind the file's
+   position. Encoded data beyond the end of the file could only be zeros, which expand to the same
+   result as the end of the data: a tiny file claiming gigabytes of it gets a block of what it holds. */
+static DWORD block_size_for(HFILE file, const Dib* dib, DWORD data_size, DWORD already) {
+    DWORD size = img_pixel_block_size(dib, data_size);
+    if (dib->header.biCompression == BI_RGB)
+        return size;
+    unsigned long long held = (unsigned long long)already + bytes_left(file);
+    return held < size ? (held ? (DWORD)held : 1) : size;
+}
+
 static void drop_bits(Dib* dib) {
     if (dib->bits)
         GlobalFree(dib->bits);
@@ -85,13 +96,7 @@ int img_load_open_file(HFILE file, Dib* dib) {
     if (result != IMG_OK)
         return result;
     DWORD data_size = img_calc_bits_size(&dib->header);
-    /* Encoded data beyond the end of the file could only be zeros, which expand to the same result as
-       the end of the data: a tiny file claiming gigabytes of it gets a block of what it holds. */
-    DWORD block_size = img_pixel_block_size(dib, data_size);
-    if (dib->header.biCompression != BI_RGB) {
-        DWORD left = bytes_left(file);
-        block_size = left < block_size ? (left ? left : 1) : block_size;
-    }
+    DWORD block_size = block_size_for(file, dib, data_size, 0);
     dib->bits = GlobalAlloc(IMG_BLOCK_FLAGS, block_size);
     if (!dib->bits)
         return IMG_ERR_MEMORY;
@@ -118,7 +123,7 @@ DWORD img_block_read_init(HFILE file, Dib* dib, int* error_out) {
 DWORD img_block_read_next(HFILE file, Dib* dib, DWORD total, DWORD chunk, DWORD offset, int* error_out) {
     int result = IMG_OK;
     if (!dib->bits) {
-        dib->bits = GlobalAlloc(IMG_BLOCK_FLAGS, img_pixel_block_size(dib, total));
+        dib->bits = GlobalAlloc(IMG_BLOCK_FLAGS, block_size_for(file, dib, total, offset));
         if (!dib->bits)
             result = IMG_ERR_MEMORY;
     }

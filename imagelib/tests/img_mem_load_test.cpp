@@ -113,6 +113,31 @@ TEST_F(ImgMemLoad, BlockReadInChunks) {
     }
 }
 
+TEST_F(ImgMemLoad, BlockReadOfAStreamDeclaredFarLongerThanTheFile) {
+    BmpSpec s;
+    s.width = 4;
+    s.height = 1;
+    s.colors = 256;
+    s.compression = 1;
+    s.pixels = Bytes{4, 7, 0, 1};
+    s.size_image = 0xFFFFFFF0u;
+    write("huge.bmp", bmp_file(s));
+    HFILE file = _lopen(path("huge.bmp").c_str(), OF_READ);
+    Dib dib{};
+    int error = -1;
+    DWORD total = img_block_read_init(file, &dib, &error);
+    ASSERT_EQ(total, 0xFFFFFFF0u);
+    DWORD offset = img_block_read_next(file, &dib, total, 1u << 20, 0, &error);
+    ASSERT_EQ(error, IMG_OK);
+    EXPECT_LT(GlobalSize(dib.bits), 64u);
+    while (error == IMG_OK && offset < total)
+        offset = img_block_read_next(file, &dib, total, 0x40000000u, offset, &error);
+    _lclose(file);
+    ASSERT_EQ(error, IMG_OK);
+    EXPECT_EQ(block_bytes(dib.bits, 4), (Bytes{7, 7, 7, 7}));
+    img_free_dib(&dib);
+}
+
 TEST_F(ImgMemLoad, BlockReadErrors) {
     BmpSpec s = small_picture(1);
     Bytes f = bmp_file(s);
