@@ -1,7 +1,6 @@
 // gmvtool demo: paints the demo scenes and packs them into DIR, where the saver looks for scenes.
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "demo_export.h"
 #include "tool_command.h"
@@ -54,12 +53,8 @@ int run_demo(const std::vector<std::string>& args) {
     if (ec) return tool_fail("demo", "cannot make " + dir.string() + ": " + ec.message());
 
     const auto& scenes = demo_scenes();
-    std::vector<DemoPictures> painted(scenes.size());
-    std::vector<std::thread> painters;
     std::fprintf(stderr, "painting %zu demo scenes\n", scenes.size());
-    for (size_t i = 0; i < scenes.size(); ++i)
-        painters.emplace_back([&, i] { painted[i] = demo_paint(scenes[i], kWidth, kHeight); });
-    for (std::thread& t : painters) t.join();
+    std::vector<DemoPictures> painted = demo_paint_all(scenes, kWidth, kHeight);
 
     for (size_t i = 0; i < scenes.size(); ++i) {
         std::filesystem::path work = dir / (std::string(".demo-") + scenes[i].file_name);

@@ -1,6 +1,8 @@
 #include "demo_export.h"
 
 #include <algorithm>
+#include <memory>
+#include <thread>
 
 #include "jpeg_glue.h"
 #include "tool_dib.h"
@@ -57,16 +59,37 @@ bool write_rgb_dib(const std::string& path, const std::vector<uint8_t>& rgb, int
 
 } // namespace
 
-DemoPictures demo_paint(const DemoScene& scene, int width, int height) {
-    DemoPictures out;
-    out.width = width;
-    out.height = height;
-    auto view = scene.make(width, height);
-    Canvas canvas(width, height);
-    for (size_t i = 0; i < scene.seasons.size(); ++i) {
-        view->paint(canvas, scene.seasons[i]);
-        out.rgb.push_back(to_bytes(canvas));
-        if (i == 0) out.first_zones = canvas.zones;
+std::vector<DemoPictures> demo_paint_all(const std::vector<DemoScene>& scenes, int width, int height) {
+    // The views (their fixed backgrounds) first, one thread each; then every picture on its own thread,
+    // a few at a time, since painting a picture only reads its view.
+    std::vector<std::unique_ptr<DemoView>> views(scenes.size());
+    {
+        std::vector<std::thread> makers;
+        for (size_t i = 0; i < scenes.size(); ++i)
+            makers.emplace_back([&, i] { views[i] = scenes[i].make(width, height); });
+        for (std::thread& t : makers) t.join();
+    }
+    std::vector<DemoPictures> out(scenes.size());
+    std::vector<std::pair<size_t, size_t>> jobs;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        out[i].width = width;
+        out[i].height = height;
+        out[i].rgb.resize(scenes[i].seasons.size());
+        for (size_t p = 0; p < scenes[i].seasons.size(); ++p) jobs.emplace_back(i, p);
+    }
+    size_t batch = std::max<size_t>(2, std::min<size_t>(8, std::thread::hardware_concurrency()));
+    for (size_t start = 0; start < jobs.size(); start += batch) {
+        std::vector<std::thread> painters;
+        for (size_t j = start; j < std::min(jobs.size(), start + batch); ++j) {
+            painters.emplace_back([&, j] {
+                auto [scene, picture] = jobs[j];
+                Canvas canvas(width, height);
+                views[scene]->paint(canvas, scenes[scene].seasons[picture]);
+                out[scene].rgb[picture] = to_bytes(canvas);
+                if (picture == 0) out[scene].first_zones = canvas.zones;
+            });
+        }
+        for (std::thread& t : painters) t.join();
     }
     return out;
 }

@@ -14,7 +14,8 @@ struct DemoPictures {
     std::vector<uint8_t> first_zones;      // zones of the first picture
 };
 
-DemoPictures demo_paint(const DemoScene& scene, int width, int height);
+// Paints every picture of every scene, on several threads.
+std::vector<DemoPictures> demo_paint_all(const std::vector<DemoScene>& scenes, int width, int height);
 
 // Masks A, B, C, one byte per pixel, 1 where the mask is black: A the foliage pixels that change, B the
 // ground pixels that change, C what stands in front.

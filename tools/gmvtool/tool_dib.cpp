@@ -33,20 +33,43 @@ BYTE* dib_rows(Dib& dib) {
     return static_cast<BYTE*>(GlobalLock(dib.bits));
 }
 
+namespace {
+
+bool is_light(BYTE r, BYTE g, BYTE b) {
+    return r * 30 + g * 59 + b * 11 >= 128 * 100;
+}
+
+} // namespace
+
 bool dib_to_black_white(const Dib& src, Dib& out) {
     LONG w = src.header.biWidth;
     LONG h = src.header.biHeight;
+    WORD bits = src.header.biBitCount;
     if (!dib_make(out, w, h, 1)) return false;
+    bool light_index[256];
+    for (int i = 0; i < 256; ++i) {
+        const RGBQUAD& c = src.display_colors[i];
+        light_index[i] = is_light(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    }
+    const BYTE* in = static_cast<const BYTE*>(GlobalLock(src.bits));
     BYTE* rows = dib_rows(out);
+    // Both pictures are bottom-up with the same rows, so row n of one is row n of the other.
     for (LONG y = 0; y < h; ++y) {
-        BYTE* row = rows + static_cast<size_t>(h - 1 - y) * out.scan_length;
+        const BYTE* s = in + static_cast<size_t>(y) * src.scan_length;
+        BYTE* row = rows + static_cast<size_t>(y) * out.scan_length;
         for (LONG x = 0; x < w; ++x) {
-            COLORREF c = img_get_pixel(&src, x, y, 0);
-            int light = GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11;
-            if (light >= 128 * 100) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
+            bool light;
+            switch (bits) {
+            case 1: light = light_index[(s[x / 8] >> (7 - x % 8)) & 1]; break;
+            case 4: light = light_index[(s[x / 2] >> (x % 2 ? 0 : 4)) & 15]; break;
+            case 8: light = light_index[s[x]]; break;
+            default: light = is_light(s[3 * x + 2], s[3 * x + 1], s[3 * x]); break;
+            }
+            if (light) row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
         }
     }
     GlobalUnlock(out.bits);
+    GlobalUnlock(src.bits);
     return true;
 }
 
