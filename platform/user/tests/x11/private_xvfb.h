@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -64,4 +66,17 @@ public:
 
 private:
     pid_t pid_ = -1;
+};
+
+// Base of the X11 test fixtures: one private server per test process, started with the suite.
+class PrivateXvfbTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { display_name_ = server_.start(); }
+    static void TearDownTestSuite() { server_.stop(); }
+
+    // Skips the test (returning false) when X11 tests are not to run.
+    static bool have_display() { return !display_name_.empty(); }
+
+    inline static PrivateXvfb server_;
+    inline static std::string display_name_;
 };

@@ -15,6 +15,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include "x11_send_key.h"
+
 namespace {
 
 std::vector<MSG> g_seen;
@@ -25,14 +27,11 @@ LRESULT CALLBACK recording_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lpara
     return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
-class X11Display : public ::testing::Test {
+class X11Display : public PrivateXvfbTest {
 protected:
-    static void SetUpTestSuite() { display_name_ = server_.start(); }
-    static void TearDownTestSuite() { server_.stop(); }
-
     void SetUp() override
     {
-        if (display_name_.empty())
+        if (!have_display())
             GTEST_SKIP() << "GLENMOOR_TEST_DISPLAY is not set";
         const char* d = display_name_.c_str();
         setenv("DISPLAY", d, 1);
@@ -115,14 +114,9 @@ protected:
         return hwnd;
     }
 
-    static PrivateXvfb server_;
-    static std::string display_name_;
     Display* x_ = nullptr;
     std::vector<HWND> windows_;
 };
-
-PrivateXvfb X11Display::server_;
-std::string X11Display::display_name_;
 
 TEST_F(X11Display, TopmostPopupCoversTheScreenAndShowsWhatIsDrawnAtOnce)
 {
@@ -187,14 +181,7 @@ TEST_F(X11Display, KeysPointerAndFocusBecomeMessages)
     pump_until([] { return false; }, 100);
     g_seen.clear();
 
-    XEvent key{};
-    key.xkey.type = KeyPress;
-    key.xkey.display = x_;
-    key.xkey.window = xw;
-    key.xkey.root = DefaultRootWindow(x_);
-    key.xkey.keycode = XKeysymToKeycode(x_, XK_Escape);
-    key.xkey.same_screen = True;
-    XSendEvent(x_, xw, False, KeyPressMask, &key);
+    x11_send_key(x_, xw, XK_Escape);
     XWarpPointer(x_, None, DefaultRootWindow(x_), 0, 0, 0, 0, 600, 400);
     XSync(x_, False);
     EXPECT_TRUE(pump_until([] { return seen(WM_KEYDOWN, VK_ESCAPE); }));
