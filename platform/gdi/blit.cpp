@@ -44,7 +44,8 @@ bool draw_pixmap(DcObj& dc, const DrawRequest& q)
     b.rop3 = uint8_t(q.rop >> 16);
     normalise(x, w, b.mirror_x);
     normalise(y, h, b.mirror_y);
-    if (rop_uses_pattern(b.rop3) && !brush_pixel(dc.st, t.pm, dc.st.brush.get(), b.pattern)) b.pattern = 0;
+    // A hollow brush has no pattern: operations that need one leave the destination alone.
+    if (rop_uses_pattern(b.rop3) && !brush_pixel(dc.st, t.pm, dc.st.brush.get(), b.pattern)) return true;
     b.dst_rect = RECT{x + t.org.x, y + t.org.y, x + t.org.x + w, y + t.org.y + h};
     if (q.src && rop_uses_source(b.rop3)) {
         normalise(sx, sw, b.mirror_x);

@@ -225,27 +225,34 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h)
     switch (handle_kind_of(handle_value(h))) {
     case HandleKind::Bitmap: {
         auto b = get_bitmap(h);
-        if (dc->kind != DcKind::Memory) return log.ret(HGDIOBJ(nullptr));
+        if (!b || dc->kind != DcKind::Memory) return log.ret(HGDIOBJ(nullptr));
         if (!b->stock && b->owner_dc != 0 && b->owner_dc != dch) return log.ret(HGDIOBJ(nullptr));
         old = handle_as<HGDIOBJ>(dc->st.bitmap.handle());
         dc->st.bitmap = Sel<BitmapObj>(b, dch);
         break;
     }
     case HandleKind::Brush:
-        old = handle_as<HGDIOBJ>(dc->st.brush.handle());
-        dc->st.brush = Sel<BrushObj>(get_brush(h), dch);
+        if (auto b = get_brush(h)) {
+            old = handle_as<HGDIOBJ>(dc->st.brush.handle());
+            dc->st.brush = Sel<BrushObj>(b, dch);
+        }
         break;
     case HandleKind::Pen:
-        old = handle_as<HGDIOBJ>(dc->st.pen.handle());
-        dc->st.pen = Sel<PenObj>(handle_get<PenObj>(h, HandleKind::Pen), dch);
+        if (auto p = handle_get<PenObj>(h, HandleKind::Pen)) {
+            old = handle_as<HGDIOBJ>(dc->st.pen.handle());
+            dc->st.pen = Sel<PenObj>(p, dch);
+        }
         break;
     case HandleKind::Font:
-        old = handle_as<HGDIOBJ>(dc->st.font.handle());
-        dc->st.font = Sel<FontObj>(get_font(h), dch);
+        if (auto f = get_font(h)) {
+            old = handle_as<HGDIOBJ>(dc->st.font.handle());
+            dc->st.font = Sel<FontObj>(f, dch);
+        }
         break;
     case HandleKind::Region: {
         // Selecting a region sets the clip region to a copy of it; the answer is the region's kind.
         auto r = get_region(h);
+        if (!r) return log.ret(HGDIOBJ(nullptr));
         dc->st.has_clip = true;
         dc->st.clip = r->rgn;
         return log.ret(reinterpret_cast<HGDIOBJ>(static_cast<uintptr_t>(r->rgn.complexity())));
@@ -285,14 +292,26 @@ int WINAPI GetObjectA(HANDLE h, int size, LPVOID out)
     if (size < 0) return 0;
     const uint32_t v = handle_value(h);
     switch (handle_kind_of(v)) {
-    case HandleKind::Bitmap: return describe_bitmap(*get_bitmap(h), size, out);
-    case HandleKind::Palette: {
-        WORD n = WORD(get_palette(h)->entries.size());
-        return copy_out(n, size, out);
+    case HandleKind::Bitmap: {
+        auto b = get_bitmap(h);
+        return b ? describe_bitmap(*b, size, out) : 0;
     }
-    case HandleKind::Brush: return copy_out(get_brush(h)->log, size, out);
-    case HandleKind::Pen: return copy_out(handle_get<PenObj>(h, HandleKind::Pen)->log, size, out);
-    case HandleKind::Font: return copy_out(get_font(h)->log, size, out);
+    case HandleKind::Palette: {
+        auto p = get_palette(h);
+        return p ? copy_out(WORD(p->entries.size()), size, out) : 0;
+    }
+    case HandleKind::Brush: {
+        auto b = get_brush(h);
+        return b ? copy_out(b->log, size, out) : 0;
+    }
+    case HandleKind::Pen: {
+        auto p = handle_get<PenObj>(h, HandleKind::Pen);
+        return p ? copy_out(p->log, size, out) : 0;
+    }
+    case HandleKind::Font: {
+        auto f = get_font(h);
+        return f ? copy_out(f->log, size, out) : 0;
+    }
     default: return 0;
     }
 }
