@@ -73,6 +73,24 @@ int write_sockaddr(uint32_t addr, uint16_t port, sockaddr* name, int* namelen)
     return 0;
 }
 
+// getsockname and getpeername: one of the socket's two addresses.
+int socket_address(SOCKET s, sockaddr* name, int* namelen, int (*query)(int, uint32_t*, uint16_t*))
+{
+    std::shared_ptr<Socket> sock = plat::ws::socket_lookup(s);
+    if (!sock) {
+        return SOCKET_ERROR;
+    }
+    if (!name || !namelen) {
+        return fail_with(WSAEFAULT);
+    }
+    uint32_t addr;
+    uint16_t port;
+    if (query(sock->fd, &addr, &port) < 0) {
+        return failed();
+    }
+    return write_sockaddr(addr, port, name, namelen);
+}
+
 bool option_of(int level, int optname, plat::bsd::Option* opt)
 {
     using plat::bsd::Option;
@@ -409,36 +427,12 @@ int WINAPI shutdown(SOCKET s, int how)
 
 int WINAPI getsockname(SOCKET s, sockaddr* name, int* namelen)
 {
-    std::shared_ptr<Socket> sock = plat::ws::socket_lookup(s);
-    if (!sock) {
-        return SOCKET_ERROR;
-    }
-    if (!name || !namelen) {
-        return fail_with(WSAEFAULT);
-    }
-    uint32_t addr;
-    uint16_t port;
-    if (plat::bsd::local_address(sock->fd, &addr, &port) < 0) {
-        return failed();
-    }
-    return write_sockaddr(addr, port, name, namelen);
+    return socket_address(s, name, namelen, plat::bsd::local_address);
 }
 
 int WINAPI getpeername(SOCKET s, sockaddr* name, int* namelen)
 {
-    std::shared_ptr<Socket> sock = plat::ws::socket_lookup(s);
-    if (!sock) {
-        return SOCKET_ERROR;
-    }
-    if (!name || !namelen) {
-        return fail_with(WSAEFAULT);
-    }
-    uint32_t addr;
-    uint16_t port;
-    if (plat::bsd::peer_address(sock->fd, &addr, &port) < 0) {
-        return failed();
-    }
-    return write_sockaddr(addr, port, name, namelen);
+    return socket_address(s, name, namelen, plat::bsd::peer_address);
 }
 
 }

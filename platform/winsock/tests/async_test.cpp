@@ -172,6 +172,23 @@ TEST_F(AsyncWinsock, WriteIsNotifiedWhenSendingCanGoOn)
     closesocket(l);
 }
 
+TEST_F(AsyncWinsock, OutOfBandDataIsNotifiedWithFdOob)
+{
+    u_short port;
+    SOCKET l = listener(&port);
+    SOCKET c = connected_to(port);
+    SOCKET a = accept(l, nullptr, nullptr);
+    ASSERT_EQ(WSAAsyncSelect(a, window_, kSocketMsg, FD_OOB), 0);
+    EXPECT_EQ(send(c, "!", 1, MSG_OOB), 1);
+    EXPECT_EQ(WaitFor(a, FD_OOB), 0);
+    char urgent = 0;
+    EXPECT_EQ(recv(a, &urgent, 1, MSG_OOB), 1);
+    EXPECT_EQ(urgent, '!');
+    closesocket(a);
+    closesocket(c);
+    closesocket(l);
+}
+
 TEST_F(AsyncWinsock, HostLookupAnswersInTheCallersBuffer)
 {
     struct Case {
