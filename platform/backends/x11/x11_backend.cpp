@@ -380,6 +380,13 @@ private:
         switch (ev.type) {
         case KeyPress:
         case KeyRelease: {
+            if (ev.type == KeyRelease && XEventsQueued(display_, QueuedAfterReading) > 0) {
+                // X repeats a held key as release and press at the same time; Windows repeats key-downs.
+                XEvent next;
+                XPeekEvent(display_, &next);
+                if (next.type == KeyPress && next.xkey.keycode == ev.xkey.keycode && next.xkey.time == ev.xkey.time)
+                    break;
+            }
             char buf[8] = {};
             KeySym sym = 0;
             int n = XLookupString(&ev.xkey, buf, sizeof buf, &sym, nullptr);
