@@ -59,7 +59,7 @@ std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
         SeasonTree tree;
         tree.ramp = {{0.0f, 0.3f, 0.55f, 0.8f, 1.0f},
                      {{84, 124, 42}, {150, 160, 48}, {222, 192, 52}, {226, 160, 40}, {186, 120, 40}}};
-        tree.foliage = foliage_scatter(rng, birch, {14 * k, 2.2f * k, 26, 0.7f, 0.98f});
+        tree.foliage = foliage_scatter(rng, birch, {16 * k, 2.4f * k, 17, 0.7f, 0.98f});
         tree.fallen = ground_scatter(rng, 2600, s.x * w, s.foot * h + 10 * k, 110 * k, 28 * k, 2.6f * k, 0.7f, 1.0f);
         view->trees.push_back(std::move(tree));
     }
