@@ -1,4 +1,5 @@
 // TNetSocket reading and writing against a peer on loopback.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -188,6 +189,62 @@ TEST_F(Transfer, CancelEndsAWaitingReadLn)
     sock_->ReportLevel = 8;
     EXPECT_EQ(RaisedMessage<EAbortError>([&] { sock_->ReadLn(); }), "Socket readln aborted");
     EXPECT_TRUE(sock_->Canceled);  // cleared by the next Connect
+}
+
+TEST_F(Transfer, SendStreamSendsAllOfItAndCaptureStreamTakesAllBack)
+{
+    const size_t size = 200000;
+    Open([size](SOCKET s) {
+        std::string got;
+        char buf[65536];
+        while (got.size() < size) {
+            int n = recv(s, buf, sizeof buf, 0);
+            if (n <= 0) {
+                break;
+            }
+            got.append(buf, static_cast<size_t>(n));
+        }
+        Peer::SendAll(s, got);
+    });
+    TMemoryStream out;
+    for (size_t i = 0; i < size; ++i) {
+        char c = static_cast<char>(i % 251);
+        out.WriteBuffer(&c, 1);
+    }
+    int packets = 0;
+    sock_->OnPacketSent = [&](TObject*) { ++packets; };
+    sock_->SendStream(out);
+    EXPECT_EQ(sock_->BytesSent, size);
+    EXPECT_EQ(sock_->BytesTotal, static_cast<int32_t>(size));
+    EXPECT_GE(packets, static_cast<int>(size / 16383));
+    TMemoryStream back;
+    sock_->CaptureStream(back, -1);
+    ASSERT_EQ(back.Size(), static_cast<int64_t>(size));
+    EXPECT_EQ(std::memcmp(back.Memory(), out.Memory(), size), 0);
+}
+
+TEST_F(Transfer, ReadNotificationsAfterCancelFireOnReadCanceled)
+{
+    Open([](SOCKET s) {
+        Peer::ReadLine(s);
+        Peer::SendAll(s, "late data\r\n");
+        Peer::ReadAll(s);
+    });
+    int canceled_reads = 0;
+    sock_->OnReadCanceled = [&](TObject*) { ++canceled_reads; };
+    sock_->Writeln("go");
+    sock_->Cancel();
+    PumpUntil([&] { return canceled_reads > 0; });
+    EXPECT_EQ(sock_->BufferedBytes(), 11);  // the read itself still happens
+}
+
+TEST(NetSocketAddresses, LocalIPIsDottedOrEmpty)
+{
+    TNetSocket sock(nullptr);
+    std::string ip = sock.GetLocalIP();
+    if (!ip.empty()) {
+        EXPECT_NE(inet_addr(ip.c_str()), INADDR_NONE) << ip;
+    }
 }
 
 class FileTransfer : public Transfer {
