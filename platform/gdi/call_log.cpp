@@ -84,7 +84,7 @@ CallLog& CallLog::text(const char* s, int length)
 {
     edit(index_, [&](PLATFORM_GDI_CALL& c) {
         if (!s) return;
-        size_t n = length < 0 ? std::strlen(s) : size_t(length);
+        size_t n = length < 0 ? strnlen(s, sizeof(c.text) - 1) : size_t(length);
         if (n > sizeof(c.text) - 1) n = sizeof(c.text) - 1;
         std::memcpy(c.text, s, n);
         c.text[n] = 0;

@@ -201,7 +201,7 @@ HDC WINAPI CreateCompatibleDC(HDC hdc)
 {
     ApiLock lock;
     CallLog log("CreateCompatibleDC", hdc);
-    if (hdc && !get_dc(hdc)) return log.ret(HDC(nullptr));
+    if ((hdc && !get_dc(hdc)) || dc_creation_should_fail()) return log.ret(HDC(nullptr));
     return log.ret(new_dc(DcKind::Memory, nullptr, POINT{0, 0}, RECT{0, 0, 0, 0}, DamageFn()));
 }
 

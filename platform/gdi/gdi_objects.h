@@ -177,6 +177,7 @@ uint8_t palette_system_index(PaletteObj& pal, int i);
 
 // Forced allocation failure (gdi_ext).
 bool allocation_should_fail();
+bool dc_creation_should_fail();
 std::unique_ptr<uint8_t[]> alloc_pixels(size_t bytes);
 
 }  // namespace plat::gdi

@@ -21,6 +21,16 @@ GdiObject::~GdiObject() { g_live_objects--; }
 namespace {
 
 std::atomic<int> g_fail_allocations{0};
+std::atomic<int> g_fail_dcs{0};
+
+bool take_failure(std::atomic<int>& counter)
+{
+    int n = counter.load();
+    while (n > 0) {
+        if (counter.compare_exchange_weak(n, n - 1)) return true;
+    }
+    return false;
+}
 std::atomic<int> g_stock_count{0};
 
 template <typename T>
@@ -185,14 +195,8 @@ void init_dc_state(DcState& st, uint32_t dc)
     st.palette = Sel<PaletteObj>(default_palette(), dc);
 }
 
-bool allocation_should_fail()
-{
-    int n = g_fail_allocations.load();
-    while (n > 0) {
-        if (g_fail_allocations.compare_exchange_weak(n, n - 1)) return true;
-    }
-    return false;
-}
+bool allocation_should_fail() { return take_failure(g_fail_allocations); }
+bool dc_creation_should_fail() { return take_failure(g_fail_dcs); }
 
 std::unique_ptr<uint8_t[]> alloc_pixels(size_t bytes)
 {
@@ -352,6 +356,7 @@ BOOL WINAPI UnrealizeObject(HGDIOBJ h)
 BOOL WINAPI GdiFlush(void) { return TRUE; }
 
 void platform_gdi_fail_allocations(int count) { g_fail_allocations = count > 0 ? count : 0; }
+void platform_gdi_fail_dc_creation(int count) { g_fail_dcs = count > 0 ? count : 0; }
 
 int platform_gdi_object_count(void)
 {

@@ -321,6 +321,11 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
                          DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision, DWORD clip_precision,
                          DWORD quality, DWORD pitch_and_family, LPCSTR face)
 {
+    ApiLock lock;
+    CallLog log("CreateFontA", nullptr);
+    log.args({height, width, escapement, orientation, weight, int(italic), int(underline), int(strike_out), int(charset),
+              int(out_precision), int(clip_precision), int(quality)})
+        .text(face, -1);
     LOGFONTA lf{};
     lf.lfHeight = height;
     lf.lfWidth = width;
@@ -336,7 +341,7 @@ HFONT WINAPI CreateFontA(int height, int width, int escapement, int orientation,
     lf.lfQuality = BYTE(quality);
     lf.lfPitchAndFamily = BYTE(pitch_and_family);
     if (face) std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return CreateFontIndirectA(&lf);
+    return log.ret(create_font(lf));
 }
 
 HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lf)
@@ -344,7 +349,7 @@ HFONT WINAPI CreateFontIndirectA(const LOGFONTA* lf)
     ApiLock lock;
     CallLog log("CreateFontIndirectA", nullptr);
     if (!lf) return log.ret(HFONT(nullptr));
-    log.args({int(lf->lfHeight), int(lf->lfWeight)}).text(lf->lfFaceName, -1);
+    log.args({int(lf->lfHeight), int(lf->lfWeight)}).text(lf->lfFaceName, int(strnlen(lf->lfFaceName, LF_FACESIZE)));
     return log.ret(create_font(*lf));
 }
 

@@ -51,4 +51,31 @@ TEST_F(CallLog, RecordsCallsArgumentsAndColourTables)
     platform_gdi_log_end();
 }
 
+TEST_F(CallLog, FontRequestsAndTextAsAsked)
+{
+    Dib d(40, 20, 24);
+    platform_gdi_log_begin();
+    HFONT f = CreateFontA(-24, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEVICE_PRECIS, CLIP_DEFAULT_PRECIS,
+                          PROOF_QUALITY, 0, "Arial");
+    HGDIOBJ old = SelectObject(d.dc, f);
+    RECT r{4, 3, 36, 16};
+    DrawTextA(d.dc, "Title", -1, &r, DT_WORDBREAK);
+    SelectObject(d.dc, old);
+    DeleteObject(f);
+    platform_gdi_log_end();
+    PLATFORM_GDI_CALL c{};
+    ASSERT_TRUE(platform_gdi_log_get(0, &c));
+    EXPECT_STREQ(c.name, "CreateFontA");
+    EXPECT_EQ(c.args[0], -24);
+    EXPECT_EQ(c.args[4], FW_BOLD);
+    EXPECT_EQ(c.args[11], PROOF_QUALITY);
+    EXPECT_STREQ(c.text, "Arial");
+    ASSERT_TRUE(platform_gdi_log_get(2, &c));
+    EXPECT_STREQ(c.name, "DrawTextA");
+    EXPECT_STREQ(c.text, "Title");
+    EXPECT_EQ(c.args[1], DT_WORDBREAK);
+    EXPECT_EQ(c.args[2], 4);
+    EXPECT_EQ(platform_gdi_log_count_of("DeleteObject"), 1);
+}
+
 }  // namespace

@@ -104,6 +104,8 @@ TEST_F(BadInput, FailedAllocationsLeaveNothingBehind)
     EXPECT_EQ(bits, nullptr);
     platform_gdi_fail_allocations(1);
     EXPECT_EQ(CreateCompatibleBitmap(dc, 8, 8), nullptr);
+    platform_gdi_fail_dc_creation(1);
+    EXPECT_EQ(CreateCompatibleDC(nullptr), nullptr);
     HBITMAP ok = CreateCompatibleBitmap(dc, 8, 8);  // the failure was used up
     EXPECT_NE(ok, nullptr);
     DeleteObject(ok);

@@ -40,6 +40,8 @@ int platform_gdi_log_count_of(const char* name);
 
 // Makes the next count pixel allocations of bitmaps and DIB sections fail (0 turns this off).
 void platform_gdi_fail_allocations(int count);
+// Makes the next count creations of memory DCs (CreateCompatibleDC) fail (0 turns this off).
+void platform_gdi_fail_dc_creation(int count);
 
 // Number of live GDI objects (bitmaps, palettes, brushes, pens, fonts, regions and DCs) that were created
 // by calls and not yet deleted; stock objects excluded. For leak checks.
