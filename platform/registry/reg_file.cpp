@@ -1,7 +1,9 @@
 #include "reg_file.h"
 
 #include <errno.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -178,6 +180,21 @@ bool replace(const std::string& path, const std::string& text)
     return true;
 }
 
+// Temporary files left by writers that were killed before their rename (the caller holds the lock).
+void remove_stale_temporaries(const std::string& path)
+{
+    std::string dir = parent_of(path);
+    std::string prefix = path.substr(path.rfind('/') + 1) + ".tmp.";
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        if (strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        long pid = strtol(e->d_name + prefix.size(), nullptr, 10);
+        if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) unlink((dir + "/" + e->d_name).c_str());
+    }
+    closedir(d);
+}
+
 }  // namespace
 
 std::string file_path()
@@ -221,6 +238,7 @@ LONG update(const std::function<LONG(Data&, bool& changed)>& change)
     bool changed = false;
     LONG r = change(data, changed);
     if (r != ERROR_SUCCESS || !changed) return r;
+    remove_stale_temporaries(path);
     if (!replace(path, format(data))) {
         fprintf(stderr, "registry: %s: cannot be replaced (%s)\n", path.c_str(), strerror(errno));
         return ERROR_CANTWRITE;

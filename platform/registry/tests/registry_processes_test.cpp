@@ -93,4 +93,20 @@ TEST_F(RegistryTest, ProcessKilledMidWritesLeavesWholeFileWithEveryCompletedWrit
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(RegistryTest, TemporariesOfKilledWritersAreRemoved)
+{
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) _exit(0);
+    ASSERT_EQ(waitpid(pid, nullptr, 0), pid);  // a process id that no longer runs
+    std::string stale = file + ".tmp." + std::to_string(pid) + ".0";
+    std::string live = file + ".tmp." + std::to_string(getpid()) + ".999";
+    write_file("REGEDIT4\n");
+    std::ofstream(stale) << "half";
+    std::ofstream(live) << "in progress";
+    EXPECT_EQ(set_dword(HKEY_CURRENT_USER, "v", 1), ERROR_SUCCESS);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(live));
+}
+
 }  // namespace
