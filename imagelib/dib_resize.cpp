@@ -65,6 +65,11 @@ int point_sample(const DibReshape& job) {
     return IMG_OK;
 }
 
+// The linear blend at step g of n between two box sums of count pixels each.
+BYTE blend(Wide n, Wide g, Wide sum, Wide next_sum, Wide count) {
+    return static_cast<BYTE>(((n - g) * sum / count + g * next_sum / count) / n);
+}
+
 // Sum of the three channels of source columns [cols.first, cols.last] in row r.
 void sum_columns(const DibReshape& job, LONG r, Box cols, Wide sum[3]) {
     sum[0] = sum[1] = sum[2] = 0;
@@ -120,7 +125,7 @@ int shrink_rows_grow_columns(const DibReshape& job) {
             const Wide n = span.n();
             for (LONG g = 0; g <= span.last - span.first; ++g) {
                 BYTE* o = out + 3 * (span.first + g);
-                for (int c = 0; c < 3; ++c) o[c] = static_cast<BYTE>(((n - g) * here[c] / count + g * next[c] / count) / n);
+                for (int c = 0; c < 3; ++c) o[c] = blend(n, g, here[c], next[c], count);
             }
         }
     }
@@ -128,57 +133,55 @@ int shrink_rows_grow_columns(const DibReshape& job) {
     return IMG_OK;
 }
 
-// Height grows or stays, width shrinks: a box of columns in a source row and in the row above it,
-// blended linearly over the destination rows the source row covers.
-int grow_rows_shrink_columns(const DibReshape& job) {
+// Calls row(r, r1, n, g, out) for every destination row: source row r spreads over n + 1 rows
+// (g = 0 ... n, the last one shared with the next source row), r1 is the row above it or r itself.
+template <typename Row>
+int for_each_spread_row(const DibReshape& job, Row row) {
     for (LONG r = 0; r < job.src_height; ++r) {
         Span span = span_of(r, job.src_height, job.dst_height);
         const LONG r1 = r + 1 < job.src_height ? r + 1 : r;
-        const Wide n = span.n();
         for (LONG g = 0; g <= span.last - span.first; ++g) {
             if (job.cancelled()) return IMG_ERR_CANCELLED;
-            BYTE* out = job.dst_row(span.first + g);
-            for (LONG j = 0; j < job.dst_width; ++j, out += 3) {
-                Box cols = box_around(scaled(j, job.src_width, job.dst_width), job.src_width);
-                Wide s[3], s1[3];
-                sum_columns(job, r, cols, s);
-                sum_columns(job, r1, cols, s1);
-                const Wide count = cols.count();
-                for (int c = 0; c < 3; ++c) out[c] = static_cast<BYTE>(((n - g) * s[c] / count + g * s1[c] / count) / n);
-            }
+            row(r, r1, static_cast<Wide>(span.n()), static_cast<Wide>(g), job.dst_row(span.first + g));
         }
     }
     return IMG_OK;
 }
 
+// Height grows or stays, width shrinks: a box of columns in a source row and in the row above it,
+// blended linearly over the destination rows the source row covers.
+int grow_rows_shrink_columns(const DibReshape& job) {
+    return for_each_spread_row(job, [&job](LONG r, LONG r1, Wide n, Wide g, BYTE* out) {
+        for (LONG j = 0; j < job.dst_width; ++j, out += 3) {
+            Box cols = box_around(scaled(j, job.src_width, job.dst_width), job.src_width);
+            Wide s[3], s1[3];
+            sum_columns(job, r, cols, s);
+            sum_columns(job, r1, cols, s1);
+            for (int c = 0; c < 3; ++c) out[c] = blend(n, g, s[c], s1[c], cols.count());
+        }
+    });
+}
+
 // Both dimensions grow or stay: bilinear interpolation between a source pixel and its neighbours
 // to the right and above, a missing neighbour taken from the last row or column.
 int grow_both(const DibReshape& job) {
-    for (LONG r = 0; r < job.src_height; ++r) {
-        Span rows = span_of(r, job.src_height, job.dst_height);
-        const LONG r1 = r + 1 < job.src_height ? r + 1 : r;
-        const Wide n = rows.n();
-        for (LONG g = 0; g <= rows.last - rows.first; ++g) {
-            if (job.cancelled()) return IMG_ERR_CANCELLED;
-            BYTE* out = job.dst_row(rows.first + g);
-            const BYTE* low = job.src_row(r);
-            const BYTE* high = job.src_row(r1);
-            for (LONG x = 0; x < job.src_width; ++x) {
-                Span cols = span_of(x, job.src_width, job.dst_width);
-                const LONG x1 = x + 1 < job.src_width ? x + 1 : x;
-                const Wide m = cols.n();
-                for (LONG k = 0; k <= cols.last - cols.first; ++k) {
-                    BYTE* o = out + 3 * (cols.first + k);
-                    for (int c = 0; c < 3; ++c) {
-                        Wide v = (n - g) * (m - k) * low[3 * x + c] + (n - g) * k * low[3 * x1 + c] +
-                                 g * (m - k) * high[3 * x + c] + g * k * high[3 * x1 + c];
-                        o[c] = static_cast<BYTE>(v / (n * m));
-                    }
+    return for_each_spread_row(job, [&job](LONG r, LONG r1, Wide n, Wide g, BYTE* out) {
+        const BYTE* low = job.src_row(r);
+        const BYTE* high = job.src_row(r1);
+        for (LONG x = 0; x < job.src_width; ++x) {
+            Span cols = span_of(x, job.src_width, job.dst_width);
+            const LONG x1 = x + 1 < job.src_width ? x + 1 : x;
+            const Wide m = cols.n();
+            for (LONG k = 0; k <= cols.last - cols.first; ++k) {
+                BYTE* o = out + 3 * (cols.first + k);
+                for (int c = 0; c < 3; ++c) {
+                    Wide v = (n - g) * (m - k) * low[3 * x + c] + (n - g) * k * low[3 * x1 + c] +
+                             g * (m - k) * high[3 * x + c] + g * k * high[3 * x1 + c];
+                    o[c] = static_cast<BYTE>(v / (n * m));
                 }
             }
         }
-    }
-    return IMG_OK;
+    });
 }
 
 int smooth(const DibReshape& job) {
