@@ -1,29 +1,11 @@
-/* The palette manager record: the saver's one logical palette, the screen's palette facts, the range of
-   free slots, a memory DC for device bitmaps and the fast-dither state. Data only; the functions that
-   work on it are declared with their module. */
+/* The palette manager: the saver's one logical palette, the screen's palette facts, the range of free
+   slots, a memory DC for device bitmaps and the fast-dither state, and the functions that work on it. */
 #pragma once
 
 #include <windows.h>
 
-#include "img_dib.h"
-
-#if __has_include("dib_dither.h")
 #include "dib_dither.h"
-#elif __has_include("dib.h")
-#include "dib.h"
-#else
-/* Stand-in with the fast-dither layout until the dithering module provides its own header. */
-typedef struct FastDither {
-    LONG* clamp;
-    LONG clamp_table[768];
-    HPALETTE palette;
-    RGBQUAD colors[256];
-    LONG xp_index;
-    LONG xp_red;
-    LONG xp_green;
-    LONG xp_blue;
-} FastDither;
-#endif
+#include "img_dib.h"
 
 #ifdef __cplusplus
 extern "C" {
