@@ -144,19 +144,20 @@ void paint_wall(Canvas& canvas, const Skyline& base, float height, uint32_t seed
         float foot = base(static_cast<float>(x));
         float crest = wall_crest(base, height, static_cast<float>(x), seed);
         for (int y = std::max(0, static_cast<int>(crest)); y < std::min(canvas.height, static_cast<int>(foot) + 3); ++y)
-            canvas.blend(x, y, Rgb{30, 28, 24}, 1.0f, ZONE_FRONT);
+            canvas.blend(x, y, Rgb{46, 42, 36}, 1.0f, ZONE_FRONT);
     }
     float course = height / 6.0f;
     for (float row_top = 0; row_top < height - course * 1.2f; ) {
-        float h = course * (0.7f + u(rng) * 0.5f);
         float x = -u(rng) * 40;
+        float h = course * (0.75f + u(rng) * 0.3f);
         while (x < canvas.width + 40) {
-            float wdt = h * (1.4f + u(rng) * 2.2f);
+            float wdt = h * (1.0f + u(rng) * 2.6f);
+            float sh = h * (0.6f + u(rng) * 0.45f); // stones of a course differ in height
             float cx = x + wdt / 2;
-            float cy = base(cx) - row_top - h / 2;
+            float cy = base(cx) - row_top - h / 2 + (h - sh) * (u(rng) - 0.5f);
             float grey = 92 + u(rng) * 60;
             Rgb stone{grey + 6 + u(rng) * 10, grey + u(rng) * 6, grey - 12 - u(rng) * 8};
-            paint_stone(canvas, cx, cy + (u(rng) - 0.5f) * 2, wdt / 2 - 1.2f, h / 2 - 1.0f, stone, seed + static_cast<uint32_t>(x));
+            paint_stone(canvas, cx, cy, wdt / 2 - 1.0f, sh / 2 + 0.5f, stone, seed + static_cast<uint32_t>(x));
             x += wdt + 0.5f + u(rng) * 2.5f;
         }
         row_top += h * 0.95f;

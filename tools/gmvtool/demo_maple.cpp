@@ -19,13 +19,13 @@ std::unique_ptr<DemoView> demo_make_maple(int width, int height) {
     auto field = [=](float x) { return h * 0.56f + std::sin(x / w * 2.3f) * 6 * k; };
     paint_grass(bg, field, Rgb{92, 120, 44}, Rgb{132, 136, 70}, 34);
 
-    std::mt19937 rng(35);
+    std::mt19937 rng(47);
     float trunk_x = w * 0.47f;
     float foot = h * 0.76f;
     TreeGrowth growth{6, 0.7f, 2, 0.95f, 0.8f, 0.68f, 0.3f, 0.05f, 0.25f,
                       trunk_x, foot - 290 * k, 270 * k, 200 * k};
-    TreeShape maple = tree_grow(rng, growth, trunk_x, foot, 0.02f, 120 * k, 30 * k);
-    tree_paint_foot(bg, trunk_x, foot, 30 * k, Rgb{104, 92, 80}, Rgb{42, 36, 32});
+    TreeShape maple = tree_grow(rng, growth, trunk_x, foot, 0.02f, 120 * k, 36 * k);
+    tree_paint_foot(bg, trunk_x, foot, 36 * k, Rgb{104, 92, 80}, Rgb{42, 36, 32});
     tree_paint(bg, maple, Rgb{104, 92, 80}, Rgb{42, 36, 32});
 
     SeasonTree tree;
