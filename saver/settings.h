@@ -3,17 +3,7 @@
 
 #include <windows.h>
 
-#if __has_include("scene.h")
-#include "scene.h"
-#else
-// Stand-in with the scene engine's layout until its header is on the include path.
-struct SizeRatio {
-    INT num_x;
-    INT num_y;
-    INT den_x;
-    INT den_y;
-};
-#endif
+#include "scene.h"  // SizeRatio
 
 // Settings::show_flags bits
 enum : DWORD {
