@@ -150,6 +150,50 @@ TEST(DitherModelTest, GeneralDitherMatchesTheModelAtEveryStrength) {
     }
 }
 
+TEST(DitherModelTest, PalettePictureDitheredInPlaceToPackedPixelsMatchesTheModel) {
+    // An 8-bit picture whose colours come from its file table, onto 16 colours: 4-bit output
+    // written over the rows it is read from.
+    std::vector<COLORREF> colors;
+    for (int i = 0; i < 16; ++i) colors.push_back(RGB(i * 17, 255 - i * 17, (i * 85) & 0xFF));
+    ColorCube cube{};
+    ASSERT_EQ(dib_colorcube_init(&cube, 0, 16), IMG_OK);
+    ASSERT_EQ(dib_map_palette(&cube, colors.data(), 16), IMG_OK);
+    DitherState state{};
+    ASSERT_EQ(dib_dither_init(&state, &cube, 16, 4), IMG_OK);
+    std::vector<TestRgb> table;
+    for (int i = 0; i < 256; ++i) table.push_back({static_cast<BYTE>(i), static_cast<BYTE>((i * 3) & 0xFF), static_cast<BYTE>(255 - i)});
+    std::vector<std::vector<int>> indices(13, std::vector<int>(27));
+    Pixels rows(13, std::vector<TestRgb>(27)); // memory order
+    for (int y = 0; y < 13; ++y) {
+        for (int x = 0; x < 27; ++x) {
+            int index = (x * 11 + y * 29) & 0xFF;
+            indices[12 - y][x] = index;
+            rows[y][x] = table[index];
+        }
+    }
+    auto steps = model(rows, [&](const int* v, const int* sums) {
+        int value[3];
+        for (int c = 0; c < 3; ++c) value[c] = state.clamp[v[c] + state.curve[truncating_sixteenth(sums[c])]];
+        int index = dib_lookup_color(&cube, value[0], value[1], value[2], -1);
+        const RGBQUAD& p = cube.palette[index];
+        return Step{{index, 0, 0}, {value[0] - p.rgbRed, value[1] - p.rgbGreen, value[2] - p.rgbBlue}};
+    });
+    Dib dib = make_index_dib(8, indices, table);
+    ASSERT_EQ(dib_dither_image(&state, &dib, nullptr, nullptr), IMG_OK);
+    ASSERT_EQ(dib.header.biBitCount, 4);
+    ASSERT_EQ(dib.scan_length, 16);
+    for (LONG y = 0; y < 13; ++y) {
+        std::vector<BYTE> row = memory_row(dib, y);
+        for (int x = 0; x < 27; ++x) {
+            int got = x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+            ASSERT_EQ(got, steps[y][x].out[0]) << x << "," << y;
+        }
+    }
+    free_dib(dib);
+    dib_dither_free(&state);
+    dib_colorcube_free(&cube);
+}
+
 TEST(DitherModelTest, TwoRunsGiveTheSameBytes) {
     std::vector<COLORREF> colors;
     for (int i = 0; i < 64; ++i) colors.push_back(RGB(i * 4, 255 - i * 4, (i * 16) & 0xFF));
