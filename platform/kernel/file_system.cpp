@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <string>
@@ -123,4 +124,27 @@ extern "C" DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer)
     std::string dir = env && *env ? env : "/tmp";
     if (dir.back() != '/') dir += '/';
     return copy_out(dir, lpBuffer, nBufferLength);
+}
+
+// Clusters of one 4096-byte sector each, capped (as Win32 does) at what 32 bits can count.
+extern "C" BOOL GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWORD lpBytesPerSector,
+                                  LPDWORD lpNumberOfFreeClusters, LPDWORD lpTotalNumberOfClusters)
+{
+    std::string path = host_path(lpRootPathName ? lpRootPathName : ".");
+    if (path.empty()) path.push_back('/');  // the root of a drive ("C:\\")
+    struct statvfs st;
+    if (statvfs(path.c_str(), &st) != 0) {
+        set_last_error_from_errno();
+        return FALSE;
+    }
+    constexpr uint64_t kSector = 4096;
+    auto clusters = [&](uint64_t blocks) {
+        uint64_t n = blocks * st.f_frsize / kSector;
+        return static_cast<DWORD>(n > 0xffffffffull ? 0xffffffffull : n);
+    };
+    if (lpSectorsPerCluster) *lpSectorsPerCluster = 1;
+    if (lpBytesPerSector) *lpBytesPerSector = static_cast<DWORD>(kSector);
+    if (lpNumberOfFreeClusters) *lpNumberOfFreeClusters = clusters(st.f_bavail);
+    if (lpTotalNumberOfClusters) *lpTotalNumberOfClusters = clusters(st.f_blocks);
+    return TRUE;
 }

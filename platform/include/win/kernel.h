@@ -392,6 +392,18 @@ LONG WINAPI InterlockedCompareExchange(LONG volatile* Destination, LONG Exchange
 // Debug output goes to standard error.
 void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 
+// Disk space of the file system holding the path.
+BOOL WINAPI GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerCluster, LPDWORD lpBytesPerSector,
+                              LPDWORD lpNumberOfFreeClusters, LPDWORD lpTotalNumberOfClusters);
+
+// Starting programs. WinExec runs a command line (program and arguments, Windows quoting) without waiting
+// for it; more than 31 means it started. ShellExecuteA opens a document or address with the desktop's
+// opener (xdg-open, or the program PLATFORM_SHELL names), waiting only for the opener; more than 32 means
+// it was handed over.
+UINT WINAPI WinExec(LPCSTR lpCmdLine, UINT uCmdShow);
+HINSTANCE WINAPI ShellExecuteA(HWND hwnd, LPCSTR lpOperation, LPCSTR lpFile, LPCSTR lpParameters,
+                               LPCSTR lpDirectory, INT nShowCmd);
+
 WIN_END_DECLS
 
 #define wsprintf wsprintfA
@@ -418,3 +430,11 @@ WIN_END_DECLS
 #define GetTempPath GetTempPathA
 #define CreateEvent CreateEventA
 #define OutputDebugString OutputDebugStringA
+#define GetDiskFreeSpace GetDiskFreeSpaceA
+#define ShellExecute ShellExecuteA
+
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_OOM 8
+#define SE_ERR_NOASSOC 31
