@@ -5,6 +5,8 @@
 
 extern "C" BOOL CloseHandle(HANDLE hObject)
 {
+    // GetCurrentThread's pseudo handle (-2) needs no closing.
+    if (hObject == reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2))) return TRUE;
     uint32_t h = plat::handle_value(hObject);
     plat::HandleKind kind = plat::handle_kind_of(h);
     switch (kind) {

@@ -93,7 +93,7 @@ int poll_on_clock(std::vector<pollfd>& set, uint64_t deadline)
     waiter.deadline = deadline;
     waiter.fds = set;
     waiter.wake_fd = thread_current().wake_fd;
-    if (!vclock::enter(waiter)) return 0;
+    if (!vclock::enter(waiter)) return poll(set.data(), set.size(), 0);  // due already: only what is ready now
     int r = poll(set.data(), set.size(), -1);
     vclock::leave(waiter);
     return r;

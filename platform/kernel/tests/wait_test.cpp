@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "ext/kernel_ext.h"
 #include "wait.h"
 
 namespace {
@@ -92,6 +93,22 @@ TEST(WaitTest, WakeFromAnotherThreadEndsAnEndlessWait)
     while (!w.done) plat::plat_wait(nullptr, 0, -1);
     WaitForSingleObject(t, INFINITE);
     CloseHandle(t);
+}
+
+TEST(WaitTest, ZeroTimeOutStillRunsReadyWatchesOnEitherClock)
+{
+    for (BOOL virtual_clock : {FALSE, TRUE}) {
+        platform_clock_set_virtual(virtual_clock);
+        Pipe p;
+        Fired fired;
+        fired.watch = plat::plat_watch_add(p.fd[0], POLLIN, on_ready, &fired);
+        ASSERT_EQ(write(p.fd[1], "x", 1), 1);
+        plat::plat_wait(nullptr, 0, 0);
+        plat::plat_wait(nullptr, 0, 0);  // the first may only see an earlier wake-up
+        EXPECT_EQ(fired.count, 1) << "virtual clock: " << virtual_clock;
+        plat::plat_watch_remove(fired.watch);
+    }
+    platform_clock_set_virtual(FALSE);
 }
 
 }  // namespace
