@@ -48,8 +48,12 @@ bool parse_dib(const BITMAPINFO* info, UINT usage, const PaletteObj* pal, DibDes
             if (!pal || pal->entries.empty()) return false;
             out.pal_indices.resize(n);
             std::memcpy(out.pal_indices.data(), table, n * 2);
+            // An index past the palette's end takes its last entry (the white of the default palette),
+            // so a mask table of "0 and palette size - 1" means black and white through any palette.
+            const size_t last = pal->entries.size() - 1;
             for (size_t i = 0; i < n; ++i) {
-                size_t k = out.pal_indices[i] < pal->entries.size() ? out.pal_indices[i] : 0;
+                if (out.pal_indices[i] > last) out.pal_indices[i] = uint16_t(last);
+                size_t k = out.pal_indices[i];
                 const PALETTEENTRY& e = pal->entries[k];
                 out.colors[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
             }

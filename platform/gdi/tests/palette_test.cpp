@@ -293,3 +293,25 @@ TEST_F(Screen, PaletteEntriesReadAndWritten)
 }
 
 }  // namespace
+
+namespace {
+
+// A mask table of indices 0 and 255 through the 20-entry default palette still means black and white.
+TEST_F(Screen, PalColorsPastThePaletteEndTakeItsLastEntry)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP mask = CreateBitmap(2, 1, 1, 1, nullptr);
+    Info info(2, 1, 8);
+    info.header().biClrUsed = 2;
+    info.indices()[0] = 0;
+    info.indices()[1] = 255;
+    uint8_t row[4] = {1, 0, 0, 0};
+    EXPECT_EQ(SetDIBits(dc, mask, 0, 1, row, info.get(), DIB_PAL_COLORS), 1);
+    SelectObject(dc, mask);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dc, 1, 0), RGB(0, 0, 0));
+    DeleteDC(dc);
+    DeleteObject(mask);
+}
+
+}  // namespace
