@@ -22,7 +22,7 @@ std::unique_ptr<DemoView> demo_make_maple(int width, int height) {
     std::mt19937 rng(47);
     float trunk_x = w * 0.47f;
     float foot = h * 0.76f;
-    TreeGrowth growth{6, 0.7f, 2, 0.95f, 0.8f, 0.68f, 0.3f, 0.05f, 0.25f,
+    TreeGrowth growth{6, 0.7f, 2, 0.95f, 0.8f, 0.62f, 0.3f, 0.05f, 0.25f,
                       trunk_x, foot - 290 * k, 270 * k, 200 * k};
     TreeShape maple = tree_grow(rng, growth, trunk_x, foot, 0.02f, 120 * k, 36 * k);
     tree_paint_foot(bg, trunk_x, foot, 36 * k, Rgb{104, 92, 80}, Rgb{42, 36, 32});

@@ -22,7 +22,7 @@ std::unique_ptr<DemoView> demo_make_oak(int width, int height) {
 
     std::mt19937 rng(15);
     float foot_y = hill(top_x) + 8 * k;
-    TreeGrowth growth{6, 0.7f, 2, 1.05f, 0.84f, 0.7f, 0.25f, 0.12f, 0.28f,
+    TreeGrowth growth{6, 0.7f, 2, 1.05f, 0.84f, 0.63f, 0.25f, 0.12f, 0.28f,
                       top_x, foot_y - 250 * k, 310 * k, 185 * k};
     TreeShape oak = tree_grow(rng, growth, top_x, foot_y, 0.0f, 105 * k, 40 * k);
     tree_paint_foot(bg, top_x, foot_y, 40 * k, Rgb{112, 98, 80}, Rgb{46, 38, 30});
