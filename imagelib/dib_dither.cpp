@@ -2,6 +2,7 @@
 // and the depth conversion built on it.
 #include <cstring>
 
+#include "dib_cube_index.h"
 #include "dib_depth.h"
 #include "dib_dither.h"
 #include "dib_pixels.h"
@@ -11,6 +12,7 @@ namespace {
 
 struct DitherSetup {
     ColorCube* cube;
+    const DibCubeIndex* flat; // the cube copied for fast lookups; 0 to ask the cube
     LONG* cache;
     DibCurve curve;
     bool two_colors;
@@ -47,7 +49,10 @@ void dither_row(const DitherSetup& setup, const Dib* dib, const BYTE* in, BYTE* 
         } else {
             LONG key = (v.b >> 2) * 4096 + (v.g >> 2) * 64 + (v.r >> 2);
             index = s.cache[key];
-            if (index == -1) index = s.cache[key] = dib_lookup_color(s.cube, v.r, v.g, v.b, -1);
+            if (index == -1) {
+                index = s.flat ? s.flat->nearest(v.r, v.g, v.b) : dib_lookup_color(s.cube, v.r, v.g, v.b, -1);
+                s.cache[key] = index;
+            }
         }
         put(index);
         const RGBQUAD& p = s.cube->palette[index & 0xFF];
@@ -74,7 +79,10 @@ void dither_row_to(const DitherSetup& setup, const Dib* dib, const BYTE* in, BYT
 // Dithers every row of src into dst (which may be the same block) at out_depth.
 int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, int out_depth, LONG out_scan,
                 ImgCancelFn cancel, void* cancel_data) {
+    DibCubeIndex flat;
+    const bool have_flat = state->num_colors != 2 && flat.build(state->cube);
     const DitherSetup setup{state->cube,
+                            have_flat ? &flat : nullptr,
                             state->cache,
                             DibCurve(state->curve),
                             state->num_colors == 2,

@@ -118,6 +118,33 @@ TEST_F(DitherTest, WithoutStrengthEveryPixelTakesItsNearestCubeColour) {
     }
 }
 
+TEST_F(DitherTest, WithoutStrengthAReservedCubeStillAnswersAsItsOwnLookup) {
+    std::vector<COLORREF> colors;
+    for (int i = 0; i < 100; ++i) colors.push_back(RGB((i * 67) & 0xFF, (i * 31) & 0xFF, (i * 149) & 0xFF));
+    prepare(colors, 0);
+    dib_map_xp_color(&cube, 67, 31, 149);
+    ASSERT_GE(cube.xp_saved_index, 0);
+    state.xp_red = 67;
+    state.xp_green = 31;
+    state.xp_blue = 149;
+    // Colours four apart in every channel have keys of their own, so each pixel is looked up.
+    std::vector<std::vector<TestRgb>> pixels(16, std::vector<TestRgb>(16));
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) pixels[y][x] = {static_cast<BYTE>(x * 16), static_cast<BYTE>(y * 16), static_cast<BYTE>((x * 4 + y * 64) & 0xFF)};
+    }
+    dib = make_rgb_dib(pixels);
+    ASSERT_EQ(dib_dither_image(&state, &dib, nullptr, nullptr), IMG_OK);
+    for (int y = 0; y < 16; ++y) {
+        std::vector<BYTE> row = memory_row(dib, 15 - y);
+        for (int x = 0; x < 16; ++x) {
+            const TestRgb& p = pixels[y][x];
+            int expected = dib_lookup_color(&cube, p.r, p.g, p.b, -1);
+            EXPECT_EQ(row[x], expected) << x << "," << y;
+            EXPECT_NE(row[x], cube.xp_saved_index);
+        }
+    }
+}
+
 TEST_F(DitherTest, ResultTakesTheStatesDepthAndTheCubesColours) {
     prepare({RGB(0, 0, 0), RGB(128, 128, 128), RGB(255, 255, 255)}, 4, 3);
     dib = make_rgb_dib({{{1, 2, 3}}});
