@@ -172,6 +172,8 @@ public:
         if (visible)
             map(it->second);
         else if (it->second.mapped) {
+            if (it->second.topmost)
+                XUngrabKeyboard(display_, CurrentTime);
             XUnmapWindow(display_, it->second.window);
             it->second.mapped = false;
         }
@@ -298,6 +300,9 @@ private:
             XSync(display_, False);
             trap_begin();
             XSetInputFocus(display_, s.window, RevertToParent, CurrentTime);
+            // Every key goes to the screen-covering window, as a screen saver needs; if another client
+            // holds a grab, the focus alone has to do.
+            XGrabKeyboard(display_, s.window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
             trap_end();
         }
     }
@@ -360,6 +365,8 @@ private:
         free_image(s);
         if (s.window == 0)
             return;
+        if (s.topmost && s.mapped)
+            XUngrabKeyboard(display_, CurrentTime);
         trap_begin();
         XDestroyWindow(display_, s.window);
         trap_end();
