@@ -91,6 +91,11 @@ void thread_reserve_count()
     vclock::count_threads(+1);
 }
 
+void thread_release_count()
+{
+    vclock::count_threads(-1);
+}
+
 void thread_adopt_count()
 {
     ThreadRecord& r = thread_current();

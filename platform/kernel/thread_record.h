@@ -23,6 +23,7 @@ void thread_count_me();
 // while it starts; the new thread then adopts the count.
 void thread_reserve_count();
 void thread_adopt_count();
+void thread_release_count();  // the thread could not be started after all
 
 // Broadcast wakes so far (plat_wake_thread(0)).
 uint64_t thread_wake_epoch();

@@ -89,6 +89,7 @@ HANDLE start(std::function<DWORD()> body, DWORD flags, DWORD* id_out)
         while (t->id == 0 && !t->finished) std::this_thread::yield();
         worker.detach();
     } catch (...) {
+        thread_release_count();
         handle_release(h, HandleKind::Thread);
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
