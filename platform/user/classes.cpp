@@ -52,12 +52,12 @@ static ATOM register_class(const WNDCLASSA& wc)
 {
     if (wc.lpszClassName == nullptr || wc.lpfnWndProc == nullptr || wc.cbWndExtra < 0 || wc.cbClsExtra < 0 ||
         wc.cbWndExtra > 40 * 1024) {
-        SetLastError(87);  // ERROR_INVALID_PARAMETER
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
     std::lock_guard lock(user_lock());
     if (find_locked(wc.lpszClassName) != nullptr) {
-        SetLastError(1410);  // ERROR_CLASS_ALREADY_EXISTS
+        SetLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
     auto c = std::make_shared<WindowClass>();
@@ -103,7 +103,7 @@ BOOL WINAPI UnregisterClassA(LPCSTR class_name, HINSTANCE)
         return FALSE;
     for (auto& w : window_all())
         if (w->cls == c) {
-            SetLastError(1412);  // ERROR_CLASS_HAS_WINDOWS
+            SetLastError(ERROR_CLASS_HAS_WINDOWS);
             return FALSE;
         }
     auto& list = classes();
@@ -119,7 +119,7 @@ BOOL WINAPI GetClassInfoA(HINSTANCE, LPCSTR class_name, LPWNDCLASSA wc)
 {
     auto c = class_find(class_name);
     if (c == nullptr || wc == nullptr) {
-        SetLastError(1411);  // ERROR_CLASS_DOES_NOT_EXIST
+        SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
     wc->style = c->style;

@@ -16,7 +16,7 @@ constexpr UINT kBmSetCheck = 0x00F1;
 
 INT_PTR WINAPI DialogBoxParamA(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM)
 {
-    SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return -1;
 }
 

@@ -109,7 +109,7 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT remov
 BOOL WINAPI GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last)
 {
     if (msg == nullptr || (hwnd != nullptr && hwnd != reinterpret_cast<HWND>(-1) && window_get(hwnd) == nullptr)) {
-        SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return -1;
     }
     ThreadQueue& q = queue_current();
@@ -135,7 +135,7 @@ DWORD WINAPI MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL 
                                        DWORD wake_mask)
 {
     if (count > 64 || (count > 0 && handles == nullptr)) {
-        SetLastError(87);  // ERROR_INVALID_PARAMETER
+        SetLastError(ERROR_INVALID_PARAMETER);
         return WAIT_FAILED;
     }
     ThreadQueue& q = queue_current();

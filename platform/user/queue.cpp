@@ -151,7 +151,7 @@ BOOL WINAPI PostMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     }
     auto w = window_get(hwnd);
     if (w == nullptr) {
-        SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     return post_to(w->thread, hwnd, msg, wparam, lparam);
@@ -162,7 +162,7 @@ BOOL WINAPI PostThreadMessageA(DWORD thread_id, UINT msg, WPARAM wparam, LPARAM 
     if (thread_id == plat_thread_id())
         queue_current();
     if (queue_of(thread_id) == nullptr) {
-        SetLastError(1444);  // ERROR_INVALID_THREAD_ID
+        SetLastError(ERROR_INVALID_THREAD_ID);
         return FALSE;
     }
     return post_to(thread_id, nullptr, msg, wparam, lparam);
@@ -178,7 +178,7 @@ LRESULT WINAPI SendMessageA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
     }
     auto w = window_get(hwnd);
     if (w == nullptr) {
-        SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     uint32_t self = plat_thread_id();

@@ -98,7 +98,7 @@ BOOL WINAPI SystemParametersInfoA(UINT action, UINT uparam, PVOID pvparam, UINT)
         return TRUE;
     }
     default:
-        SetLastError(87);  // ERROR_INVALID_PARAMETER
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
 }

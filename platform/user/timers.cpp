@@ -72,7 +72,7 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
     if (hwnd != nullptr) {
         auto w = window_get(hwnd);
         if (w == nullptr || w->thread != plat_thread_id()) {
-            SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+            SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return 0;
         }
     }
@@ -111,10 +111,8 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id)
     std::lock_guard lock(q.mutex);
     auto& t = q.timers;
     auto it = std::find_if(t.begin(), t.end(), [&](const Timer& x) { return x.hwnd == hwnd && x.id == id; });
-    if (it == t.end()) {
-        SetLastError(1402);  // ERROR_INVALID_TIMER_HANDLE... closest Windows code for an unknown timer
+    if (it == t.end())
         return FALSE;
-    }
     t.erase(it);
     return TRUE;
 }

@@ -48,7 +48,7 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
 {
     auto cls = class_find(class_name);
     if (cls == nullptr) {
-        SetLastError(1407);  // ERROR_CANNOT_FIND_WND_CLASS
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
     bool child = (style & WS_CHILD) != 0;
@@ -56,14 +56,14 @@ HWND WINAPI CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_nam
     bool foreign = false;
     if (child) {
         if (parent == nullptr) {
-            SetLastError(1406);  // ERROR_TLW_WITH_WSCHILD
+            SetLastError(ERROR_TLW_WITH_WSCHILD);
             return nullptr;
         }
         parent_window = window_get(parent);
         RECT fr{};
         if (parent_window == nullptr) {
             if (!display_foreign_rect(parent, &fr)) {
-                SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+                SetLastError(ERROR_INVALID_WINDOW_HANDLE);
                 return nullptr;
             }
             foreign = true;
@@ -134,11 +134,11 @@ BOOL WINAPI DestroyWindow(HWND hwnd)
 {
     auto w = window_get(hwnd);
     if (w == nullptr) {
-        SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if (w->thread != plat_thread_id()) {
-        SetLastError(5);  // ERROR_ACCESS_DENIED: only the owner destroys a window
+        SetLastError(ERROR_ACCESS_DENIED);  // only the owner destroys a window
         return FALSE;
     }
     if (w->destroying)

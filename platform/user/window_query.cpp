@@ -10,7 +10,7 @@ namespace {
 bool read_extra(const Window& w, int offset, void* out, size_t size)
 {
     if (offset < 0 || static_cast<size_t>(offset) + size > w.extra.size()) {
-        SetLastError(1413);  // ERROR_INVALID_INDEX
+        SetLastError(ERROR_INVALID_INDEX);
         return false;
     }
     std::memcpy(out, w.extra.data() + offset, size);
@@ -20,7 +20,7 @@ bool read_extra(const Window& w, int offset, void* out, size_t size)
 bool write_extra(Window& w, int offset, const void* in, size_t size)
 {
     if (offset < 0 || static_cast<size_t>(offset) + size > w.extra.size()) {
-        SetLastError(1413);  // ERROR_INVALID_INDEX
+        SetLastError(ERROR_INVALID_INDEX);
         return false;
     }
     std::memcpy(w.extra.data() + offset, in, size);
@@ -81,7 +81,7 @@ std::shared_ptr<Window> live_window(HWND hwnd)
 {
     auto w = window_get(hwnd);
     if (w == nullptr)
-        SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return w;
 }
 
@@ -166,7 +166,7 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT rect)
     }
     if (display_foreign_rect(hwnd, rect))
         return TRUE;
-    SetLastError(1400);  // ERROR_INVALID_WINDOW_HANDLE
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
 }
 
