@@ -126,30 +126,18 @@ TEST_F(CatalogueTest, FailedAllocationsDropFilesWithoutLeaks) {
     EXPECT_EQ(previous, 3u);
 }
 
-// catalogue_find looks beside the running program. These tests run a copy of the test program from a
-// directory of their own, where the copy lists what it finds into a file.
+// catalogue_find looks beside the running program: a copy of this test program, run from a directory of
+// its own, lists what it finds there.
 class CatalogueBesideProgram : public CatalogueTest {
 protected:
     std::multiset<std::string> run_copy_in(const std::filesystem::path& directory) {
-        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-        const std::filesystem::path copy = directory / "saver-copy";
-        std::filesystem::copy_file(self, copy);
-        const std::filesystem::path out = temp_.path() / "listed.txt";
-        const std::string command = "LD_LIBRARY_PATH='" + self.parent_path().string() + "' CATALOGUE_CHILD_OUT='" +
-                                    out.string() + "' '" + copy.string() +
-                                    "' --gtest_filter=CatalogueBesideProgram.Child >/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        std::ifstream file(out);
-        std::multiset<std::string> paths;
-        for (std::string line; std::getline(file, line);) {
-            paths.insert(line);
-        }
-        return paths;
+        const std::vector<std::string> lines = run_copy_of_self(directory, "CatalogueBesideProgram.Child");
+        return std::multiset<std::string>(lines.begin(), lines.end());
     }
 };
 
 TEST_F(CatalogueBesideProgram, Child) {
-    const char* out = std::getenv("CATALOGUE_CHILD_OUT");
+    const char* out = std::getenv("SHELL_CHILD_OUT");
     if (out == nullptr) {
         GTEST_SKIP() << "runs only in the copy started by the other tests of this suite";
     }

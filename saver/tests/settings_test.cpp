@@ -1,6 +1,8 @@
 #include "settings.h"
 
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -190,6 +192,46 @@ TEST_F(SettingsTest, SavedSettingsLoadBack) {
     EXPECT_EQ(g_settings.speed, 2);
     EXPECT_EQ(g_settings.size.num_x, 5);
     EXPECT_EQ(g_settings.show_flags, static_cast<DWORD>(SET_DESCRIP));
+}
+
+// settings_load end to end: a copy of this program beside three scene files loads the settings and
+// reports its catalogue, each entry's enabled flag and where the rotation starts.
+TEST_F(SettingsTest, LoadChild) {
+    const char* out = std::getenv("SHELL_CHILD_OUT");
+    if (out == nullptr) {
+        GTEST_SKIP() << "runs only in the copy started by SettingsTest.LoadBuildsTheCatalogueBesideTheProgram";
+    }
+    settings_load();
+    std::ofstream file(out);
+    for (const CatalogueEntry* e = catalogue_head; e != nullptr; e = e->next) {
+        char name[256];
+        rdir_parse_pathname(e->path, nullptr, name);
+        file << name << ' ' << e->enabled << (e == catalogue_cursor ? " cursor" : "") << '\n';
+    }
+}
+
+TEST_F(SettingsTest, LoadBuildsTheCatalogueBesideTheProgram) {
+    temp_.touch("alpha.gmv");
+    temp_.touch("beta.gmv");
+    temp_.touch("gamma.gmv");
+    setting_set_string("LastScene", "BETA.GMV");
+    setting_set_int("gamma.gmv", 0);
+    // The child shares this test's registry file through the environment.
+    const std::vector<std::string> lines = run_copy_of_self(temp_.path(), "SettingsTest.LoadChild");
+    ASSERT_EQ(lines.size(), 3u);
+    std::size_t beta = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string name = lines[i].substr(0, lines[i].find(' '));
+        EXPECT_EQ(lines[i].substr(name.size() + 1, 1), name == "gamma.gmv" ? "0" : "1") << lines[i];
+        if (name == "beta.gmv") {
+            beta = i;
+        }
+    }
+    ASSERT_LT(beta, lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool cursor = lines[i].ends_with(" cursor");
+        EXPECT_EQ(cursor, i == beta + 1) << "the rotation starts after LastScene; after the last, at the head";
+    }
 }
 
 }  // namespace

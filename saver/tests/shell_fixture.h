@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,33 @@ private:
     std::filesystem::path path_;
 };
 
+// Runs a copy of this test program placed in `directory`, with only `test` selected and SHELL_CHILD_OUT
+// naming a file for it to write; returns the lines written. The copy sees the environment of this one.
+inline std::vector<std::string> run_copy_of_self(const std::filesystem::path& directory, const std::string& test) {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    const std::filesystem::path copy = directory / "saver-copy";
+    std::filesystem::copy_file(self, copy, std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path out = directory / "child-out.txt";
+    const std::string command = "LD_LIBRARY_PATH='" + self.parent_path().string() + "' SHELL_CHILD_OUT='" +
+                                out.string() + "' '" + copy.string() + "' --gtest_filter='" + test + "' >/dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream file(out);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    std::filesystem::remove(out);
+    return lines;
+}
+
 // Every test gets its own registry file and a zeroed saver state, and leaves no catalogue behind.
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("PLATFORM_REGISTRY", (temp_.path() / "registry.reg").c_str(), 1);
+        // A copy started by run_copy_of_self works on the registry of the test that started it.
+        if (std::getenv("SHELL_CHILD_OUT") == nullptr) {
+            setenv("PLATFORM_REGISTRY", (temp_.path() / "registry.reg").c_str(), 1);
+        }
         g_saver = SaverState{};
         g_saver.mode = MODE_SAVER;
     }
