@@ -104,6 +104,21 @@ TEST_F(FilesTest, PathsMatchWithoutRegardToCase)
     ASSERT_NE(f, HFILE_ERROR);
     _lclose(f);
     EXPECT_NE(GetFileAttributesA(win_path("SCENE ONE.gmv").c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Directories in the middle match too, and a drive prefix names the root.
+    std::filesystem::create_directory(dir / "Scenes");
+    write("Scenes/Moor.GMV", "abc");
+    f = _lopen(("C:" + win_path("SCENES\\moor.gmv")).c_str(), OF_READ);
+    ASSERT_NE(f, HFILE_ERROR);
+    char buf[4] = {};
+    EXPECT_EQ(_lread(f, buf, 3), 3u);
+    EXPECT_STREQ(buf, "abc");
+    _lclose(f);
+    // A new file in a directory named in another case lands in that directory.
+    HFILE created = _lcreat(win_path("scenes\\New.gmv").c_str(), 0);
+    ASSERT_NE(created, HFILE_ERROR);
+    _lclose(created);
+    EXPECT_TRUE(std::filesystem::exists(dir / "Scenes" / "New.gmv"));
 }
 
 TEST_F(FilesTest, OpenFileExistAndDelete)
