@@ -22,6 +22,8 @@
 namespace plat {
 namespace {
 
+constexpr int kShmMinimumPixels = 128 * 128;
+
 std::atomic<int> g_trapped_error{0};
 std::atomic<bool> g_trapping{false};
 
@@ -209,7 +211,8 @@ public:
         gdi_surface_to_bgrx(src, c, out, stride);
         int w = c.right - c.left, h = c.bottom - c.top;
         GC gc = DefaultGC(display_, screen_);
-        if (s.uses_shm) {
+        // Small rectangles cost less through the socket than waiting for the server to read shared memory.
+        if (s.uses_shm && w * h >= kShmMinimumPixels) {
             XShmPutImage(display_, s.window, gc, s.image, c.left, c.top, c.left, c.top, w, h, False);
             // The server reads the shared pixels later; wait so that the next draw does not race it.
             XSync(display_, False);
