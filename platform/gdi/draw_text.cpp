@@ -106,6 +106,7 @@ std::vector<Line> layout(FontFace& f, const char* s, int n, UINT fmt, int width)
     for (const std::string& p : paras) {
         int ul;
         std::string clean = expand_tabs(strip_prefix(p, prefix, ul), (fmt & DT_EXPANDTABS) != 0);
+        if (fmt & DT_HIDEPREFIX) ul = -1;
         if ((fmt & DT_WORDBREAK) && !(fmt & DT_SINGLELINE)) {
             wrap(f, clean, ul, width, lines);
         } else {
