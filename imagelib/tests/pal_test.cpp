@@ -329,3 +329,34 @@ TEST(PalTable, LookupColor) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PalTable, GdiPalettesRoundTrip) {
+    PaletteTable t{};
+    t.count = 3;
+    t.entries[0] = RGB(1, 2, 3);
+    t.entries[1] = RGB(200, 100, 50);
+    t.entries[2] = RGB(255, 255, 255);
+    HPALETTE palette = pal_create_palette(&t);
+    ASSERT_NE(palette, (HPALETTE)0);
+    PALETTEENTRY e[3];
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 3, e), 3u);
+    EXPECT_EQ(e[1].peRed, 200);
+    EXPECT_EQ(e[1].peBlue, 50);
+    EXPECT_EQ(e[1].peFlags, 0);
+    PaletteTable back{};
+    pal_get_palette(palette, &back, 3);
+    EXPECT_EQ(back.count, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(entry(back, i), entry(t, i));
+    // Only the entries the palette has are taken.
+    pal_get_palette(palette, &back, 200);
+    EXPECT_EQ(back.count, 3);
+    DeleteObject(palette);
+    platform_fail_allocations_after(0);
+    EXPECT_EQ(pal_create_palette(&t), (HPALETTE)0);
+    platform_fail_allocations_reset();
+}
+
+} // namespace
