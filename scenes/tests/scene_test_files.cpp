@@ -101,7 +101,11 @@ Bytes make_bmp_24(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
     size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
     Bytes out = bmp_headers(width, height, 24, 0, stride * height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) out.insert(out.end(), {b, g, r});
+        for (int x = 0; x < width; ++x) {
+            out.push_back(b);
+            out.push_back(g);
+            out.push_back(r);
+        }
         for (size_t p = static_cast<size_t>(width) * 3; p < stride; ++p) out.push_back(0);
     }
     return out;

@@ -43,8 +43,7 @@ bool gmv_write(const std::string& path, const GmvContent& c, std::string& error)
         error = "title and description must each be shorter than " + std::to_string(SCENE_TEXT_SIZE) + " bytes";
         return false;
     }
-    Bytes out;
-    out.insert(out.end(), {'G', 'M', 'V', '1'});
+    Bytes out{'G', 'M', 'V', '1'};
     put32(out, static_cast<uint32_t>(entries.size()));
     put32(out, static_cast<uint32_t>(c.rect.left));
     put32(out, static_cast<uint32_t>(c.rect.top));
