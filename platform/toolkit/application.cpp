@@ -21,6 +21,24 @@ void TApplication::ProcessMessages()
     }
 }
 
+void TApplication::Run()
+{
+    while (!terminated_) {
+        MSG msg;
+        BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got <= 0) {
+            terminated_ = true;  // WM_QUIT, or no queue to read
+            break;
+        }
+        try {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        } catch (const std::exception& e) {
+            HandleException(e);
+        }
+    }
+}
+
 void TApplication::Terminate()
 {
     terminated_ = true;

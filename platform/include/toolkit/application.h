@@ -12,6 +12,9 @@ class TApplication : public TObject {
 public:
     // Handles every message waiting in the calling thread's queue, then returns.
     void ProcessMessages();
+    // The message loop: handles messages until the application terminates. An exception that
+    // escapes a message's handling goes to HandleException and the loop goes on.
+    void Run();
     // Asks the message loop to end.
     void Terminate();
     bool Terminated() const { return terminated_; }

@@ -5,7 +5,13 @@
 #include <atomic>
 #include <future>
 
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
 #include "toolkit/application.h"
+#include "toolkit/exception.h"
 
 namespace {
 
@@ -67,6 +73,39 @@ TEST(Application, ExceptionTextAddsAFullStopAfterLettersOnly)
     for (const Case& c : cases) {
         EXPECT_EQ(TApplication::ExceptionText(c.message), c.shown) << c.message;
     }
+}
+
+LRESULT CALLBACK failing_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
+{
+    if (msg == WM_USER + 7) {
+        throw Exception("handler failed");
+    }
+    return DefWindowProcA(hwnd, msg, wparam, lparam);
+}
+
+TEST(Application, RunHandsExceptionsOnAndEndsOnTerminate)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = failing_proc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ToolkitRunTest";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowExA(0, "ToolkitRunTest", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    std::vector<std::string> seen;
+    Application->OnException = [&](TObject*, const std::exception& e) {
+        seen.push_back(e.what());
+        if (seen.size() == 2) {
+            Application->Terminate();
+        }
+    };
+    PostMessageA(w, WM_USER + 7, 0, 0);
+    PostMessageA(w, WM_USER + 7, 0, 0);
+    Application->Run();
+    EXPECT_EQ(seen, (std::vector<std::string>{"handler failed", "handler failed"}));
+    EXPECT_TRUE(Application->Terminated());
+    Application->OnException = nullptr;
+    DestroyWindow(w);
 }
 
 }  // namespace
