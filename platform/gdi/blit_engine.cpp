@@ -151,11 +151,6 @@ template <PixFmt S>
 struct PickKey {
     static constexpr RowFn fn = row_key<S>;
 };
-template <PixFmt S>
-struct PickInv {
-    static constexpr RowFn fn = (fmt_bits(S) > 8) ? row_true_inv<(fmt_bits(S) > 8 ? S : PixFmt::Bgr24)> : nullptr;
-};
-
 RowFn choose_row_fn(const Blit& b)
 {
     const PixFmt s = b.src->fmt, d = b.dst->pm.fmt;
@@ -182,7 +177,13 @@ RowFn choose_row_fn(const Blit& b)
         case PixFmt::Bgr24: return true_for<PixFmt::Bgr24>(d);
         default: return true_for<PixFmt::Bgrx32>(d);
         }
-    case Conv::TrueInv: return by_source<PickInv>(s);
+    case Conv::TrueInv:
+        switch (s) {
+        case PixFmt::Rgb555: return row_true_inv<PixFmt::Rgb555>;
+        case PixFmt::Rgb565: return row_true_inv<PixFmt::Rgb565>;
+        case PixFmt::Bgr24: return row_true_inv<PixFmt::Bgr24>;
+        default: return row_true_inv<PixFmt::Bgrx32>;
+        }
     case Conv::Key: return by_source<PickKey>(s);
     }
     return nullptr;
