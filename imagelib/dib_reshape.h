@@ -2,6 +2,8 @@
 // from the old one and swapped in only when filling succeeded.
 #pragma once
 
+#include <cstdint>
+
 #include "dib_pixels.h"
 #include "img_dib.h"
 #include "img_file.h"

@@ -2,6 +2,7 @@
 #include <process.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "scene_engine.h"
 #include "scene_file.h"

@@ -1,6 +1,7 @@
 // Turning a scene file into pictures that can be drawn at once: scale, palette decision, frames.
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "scene_engine.h"
 #include "scene_file.h"

@@ -1,6 +1,7 @@
 // Presenting a scene: keeping the three frames ready for the transition and merging each new picture
 // into them through the masks, so that what is already on screen (fallen leaves) is kept.
 #include <cstring>
+#include <initializer_list>
 
 #include "captions.h"
 #include "scene_engine.h"
