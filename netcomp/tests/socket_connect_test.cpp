@@ -138,6 +138,35 @@ TEST(NetSocketConnect, NoAnswerWithinTimeOutTimesOut)
     WSACleanup();
 }
 
+TEST(NetSocketConnect, CancelEndsTheLookupAndTheConnectionWait)
+{
+    Peer peer([](SOCKET s) { Peer::ReadAll(s); });
+    struct Case {
+        const char* host;
+        int cancel_at;  // which "Timer On" cancels: the look-up's or the connection's
+        const char* raised;
+    } cases[] = {
+        {"localhost", 1, "Host Lookup Canceled"},
+        {"127.0.0.1", 1, "Connection Canceled"},
+    };
+    for (const Case& c : cases) {
+        TNetSocket sock(nullptr);
+        EventLog log;
+        log.Attach(sock);
+        int timers = 0;
+        sock.OnStatus = [&](TObject*, const std::string& text) {
+            if (text == "Timer On" && ++timers == c.cancel_at) {
+                sock.Cancel();
+            }
+        };
+        sock.ReportLevel = 8;
+        sock.Host = c.host;
+        sock.Port = peer.Port();
+        EXPECT_EQ(RaisedMessage<ESockError>([&] { sock.Connect(); }), c.raised) << c.host;
+        EXPECT_FALSE(sock.Connected);
+    }
+}
+
 TEST(NetSocketConnect, CertifyConnectAsksItsHandlerOnce)
 {
     Peer peer([](SOCKET s) { Peer::ReadAll(s); });
