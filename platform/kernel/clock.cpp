@@ -76,7 +76,8 @@ extern "C" void Sleep(DWORD dwMilliseconds)
     }
     uint64_t deadline = plat_now_ms() + dwMilliseconds;
     for (uint64_t now = plat_now_ms(); now < deadline; now = plat_now_ms()) {
-        plat_wait(nullptr, 0, static_cast<int>(deadline - now));
+        uint64_t left = deadline - now;
+        plat_wait(nullptr, 0, static_cast<int>(left > 0x7fffffff ? 0x7fffffff : left));
     }
 }
 
