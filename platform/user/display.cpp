@@ -149,8 +149,10 @@ void display_pump()
 
 bool display_foreign_rect(HWND hwnd, RECT* screen_rect)
 {
+    // Our own windows are answered before; any other number may be a window of another program (an X
+    // window id can look like a handle of another kind of the table).
     uint32_t value = handle_value(hwnd);
-    if (value == 0 || reinterpret_cast<uintptr_t>(hwnd) > 0xffffffffu || handle_kind_of(value) != HandleKind::None)
+    if (value == 0 || reinterpret_cast<uintptr_t>(hwnd) > 0xffffffffu || window_get(hwnd) != nullptr)
         return false;
     return display().foreign_window_rect(value, screen_rect);
 }
