@@ -138,6 +138,11 @@ TEST_F(GmvTool, RefusesWhatTheSaverCannotShow) {
         {"bad fall", o + "--fall many " + pictures(), "--fall needs a number"},
         {"unknown option", o + "--colour " + pictures(), "unknown option --colour"},
         {"palette not a palette", o + "--palette " + f("notjpeg.jpg") + " " + pictures(), "not a palette file"},
+        {"more entries than a scene holds", o + [&] {
+             std::string many;
+             for (int i = 0; i < 33; ++i) many += " " + f("p0.jpg");
+             return many;
+         }(), "at most 32 entries"},
         {"title too long", "-o " + f("bad.gmv") + " --title " + std::string(1100, 'x') + " " + pictures(), "shorter than 1024"},
     };
     for (const Case& c : cases) {
