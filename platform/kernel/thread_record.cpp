@@ -65,6 +65,7 @@ struct Holder {
             r.wake_fds.erase(rec.id);
         }
         if (rec.wake_fd >= 0) close(rec.wake_fd);
+        rec.wake_fd = -1;  // static destructors that still wait on this thread then poll nothing for it
         if (rec.counted && !is_main_thread()) vclock::count_threads(-1);
     }
 };
