@@ -169,6 +169,10 @@ TEST(Listen, AcceptNotifyReportsThroughTheLookupMessage)
     EXPECT_TRUE(sock.Connected);
     EXPECT_EQ(disconnects, 1);
     EXPECT_EQ(sock.GetRemoteIP(), "127.0.0.1");
+    // The accepted socket inherits the listener's notifications, and so is non-blocking: undo both.
+    WSAAsyncSelect(accepted, nullptr, 0, 0);
+    u_long blocking = 0;
+    ASSERT_EQ(ioctlsocket(accepted, FIONBIO, &blocking), 0);
     char c = 0;
     EXPECT_EQ(recv(accepted, &c, 1, 0), 1);
     EXPECT_EQ(c, 'x');
