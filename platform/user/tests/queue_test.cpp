@@ -229,4 +229,22 @@ TEST_F(Queue, MsgWaitTimesOutAndRejectsBadArguments)
     EXPECT_EQ(MsgWaitForMultipleObjects(2, nullptr, FALSE, 0, QS_ALLINPUT), WAIT_FAILED);
 }
 
+TEST_F(Queue, QueueStatusTellsWhatIsWaitingAndWhatIsNew)
+{
+    HWND hwnd = popup(0, 0, 10, 10);
+    drain();
+    PostMessageA(hwnd, WM_USER, 0, 0);
+    platform_inject_key('Z', TRUE);
+    DWORD s = GetQueueStatus(QS_ALLINPUT);
+    EXPECT_EQ(HIWORD(s) & (QS_POSTMESSAGE | QS_KEY), static_cast<DWORD>(QS_POSTMESSAGE | QS_KEY));  // waiting
+    EXPECT_EQ(LOWORD(s) & (QS_POSTMESSAGE | QS_KEY), static_cast<DWORD>(QS_POSTMESSAGE | QS_KEY));  // new
+    s = GetQueueStatus(QS_ALLINPUT);
+    EXPECT_EQ(LOWORD(s) & (QS_POSTMESSAGE | QS_KEY), 0u);  // no longer new
+    EXPECT_EQ(HIWORD(s) & (QS_POSTMESSAGE | QS_KEY), static_cast<DWORD>(QS_POSTMESSAGE | QS_KEY));
+    EXPECT_TRUE(WaitMessage());  // returns at once: messages are there
+    platform_inject_key('Z', FALSE);
+    drain();
+    EXPECT_EQ(HIWORD(GetQueueStatus(QS_ALLINPUT)) & (QS_POSTMESSAGE | QS_KEY), 0u);
+}
+
 }  // namespace
