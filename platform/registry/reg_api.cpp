@@ -11,12 +11,19 @@ using namespace plat::reg;
 
 namespace {
 
+// The file keeps one entry per line, so a name with a line break could not be written back.
+bool storable_name(const char* name)
+{
+    return !name || std::strpbrk(name, "\r\n") == nullptr;
+}
+
 LONG open_key(HKEY hKey, LPCSTR lpSubKey, PHKEY phkResult, bool create, LPDWORD disposition)
 {
     if (!phkResult) return ERROR_INVALID_PARAMETER;
     *phkResult = nullptr;
     auto base = key_path(hKey);
     if (!base) return ERROR_INVALID_HANDLE;
+    if (create && !storable_name(lpSubKey)) return ERROR_INVALID_PARAMETER;
     std::string path = join(*base, lpSubKey);
     bool created = false;
     LONG r = create ? update([&](Data& d, bool& changed) {
@@ -50,7 +57,8 @@ LONG copy_out(const Value& v, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData)
 
 LONG set_value(const std::string& path, const char* name, DWORD type, const BYTE* data, DWORD size, bool create_key)
 {
-    if (!data && size) return ERROR_INVALID_PARAMETER;
+    if ((!data && size) || !storable_name(name) || path.find_first_of("\r\n") != std::string::npos)
+        return ERROR_INVALID_PARAMETER;
     Value v{name ? name : "", type, {}};
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
         v.data = string_data(data, size);

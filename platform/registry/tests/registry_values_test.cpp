@@ -213,4 +213,19 @@ TEST_F(RegistryTest, ParseErrorsAreCaught)
     }
 }
 
+TEST_F(RegistryTest, NamesWithLineBreaksAreRefusedSoTheFileStaysReadable)
+{
+    HKEY k = create("Software\\Test");
+    EXPECT_EQ(set_dword(k, "two\nlines", 1), ERROR_INVALID_PARAMETER);
+    HKEY sub = nullptr;
+    EXPECT_EQ(RegCreateKeyExA(k, "bad\r\nkey", 0, nullptr, 0, KEY_WRITE, nullptr, &sub, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(set_string(k, "text", "a value\nacross lines"), ERROR_SUCCESS);  // data may hold them
+    char buf[32];
+    DWORD size = sizeof buf;
+    EXPECT_EQ(RegQueryValueExA(k, "text", nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size), ERROR_SUCCESS);
+    EXPECT_STREQ(buf, "a value\nacross lines");
+    RegCloseKey(k);
+}
+
 }  // namespace
