@@ -38,6 +38,14 @@ std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
     paint_hills(bg, [&](float x) { return h * 0.43f + std::sin(x / w * 6.5f + 1.7f) * 12 * k; },
                 Rgb{58, 76, 62}, Rgb{52, 66, 50}, 34, 23);
     paint_water(bg, h * 0.5f, h * 0.64f, Rgb{104, 142, 190}, Rgb{214, 220, 222}, 24);
+    // The far shore's wooded slope mirrored in the still water.
+    for (int x = 0; x < width; ++x) {
+        float slope = h * 0.5f - (h * 0.43f + std::sin(x / w * 6.5f + 1.7f) * 12 * k);
+        for (int y = static_cast<int>(h * 0.5f); y < static_cast<int>(h * 0.5f + slope * 0.8f); ++y) {
+            float fade = 1.0f - (y - h * 0.5f) / (slope * 0.8f);
+            bg.blend(x, y, Rgb{50, 66, 52}, 0.55f * fade, ZONE_BACK);
+        }
+    }
     auto shore = [=](float x) { return h * 0.62f + std::sin(x / w * 7.0f) * 6 * k + x / w * 10 * k; };
     paint_grass(bg, shore, Rgb{82, 112, 40}, Rgb{124, 128, 64}, 25);
 
@@ -51,15 +59,15 @@ std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
     for (const Stand& s : stands) {
         float tall = 430 * k * s.height;
         TreeGrowth growth{7, 0.8f, 2, 0.8f, 0.42f, 0.68f, 0.75f, 0.9f, 0.1f,
-                          s.x * w + s.lean * tall * 0.5f, s.foot * h - tall * 0.62f, 95 * k * s.height, tall * 0.42f};
-        TreeShape birch = tree_grow(rng, growth, s.x * w, s.foot * h, s.lean, tall * 0.24f, s.width * k);
+                          s.x * w + s.lean * tall * 0.5f, s.foot * h - tall * 0.66f, 85 * k * s.height, tall * 0.36f};
+        TreeShape birch = tree_grow(rng, growth, s.x * w, s.foot * h, s.lean, tall * 0.3f, s.width * k);
         tree_paint(bg, birch, Rgb{236, 232, 222}, Rgb{150, 146, 140});
         tree_paint_twigs(bg, birch, 3.2f * k, Rgb{120, 84, 66}, Rgb{70, 48, 40});
         paint_birch_bark(bg, birch, rng);
         SeasonTree tree;
         tree.ramp = {{0.0f, 0.3f, 0.55f, 0.8f, 1.0f},
                      {{84, 124, 42}, {150, 160, 48}, {222, 192, 52}, {226, 160, 40}, {186, 120, 40}}};
-        tree.foliage = foliage_scatter(rng, birch, {16 * k, 2.4f * k, 17, 0.7f, 0.98f});
+        tree.foliage = foliage_scatter(rng, birch, {19 * k, 2.3f * k, 13, 0.7f, 0.98f});
         tree.fallen = ground_scatter(rng, 2600, s.x * w, s.foot * h + 10 * k, 110 * k, 28 * k, 2.6f * k, 0.7f, 1.0f);
         view->trees.push_back(std::move(tree));
     }
