@@ -1,5 +1,5 @@
-// Stand-ins for the run modes whose dialogs are not built yet. Weak, so that the real configuration
-// dialog and password change replace them as soon as they are linked in.
+// Stand-in for the configuration dialog until it is built: the mode ends at once. Weak, so that the
+// real saver_run_config wins where both are linked; remove this file when the dialog lands.
 #include <commctrl.h>
 
 #include "saver_entry.h"
@@ -7,9 +7,4 @@
 __attribute__((weak)) void saver_run_config()
 {
     InitCommonControls();
-}
-
-__attribute__((weak)) void saver_change_password(HWND parent)
-{
-    (void)parent;
 }
