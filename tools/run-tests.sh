@@ -43,6 +43,7 @@ if [ $QUICK -eq 0 ]; then
     build_and_test build/asan "address+undefined sanitizers" -DGLENMOOR_ASAN=ON -DGLENMOOR_BENCH=OFF
   TSAN_OPTIONS=halt_on_error=1 \
     build_and_test build/tsan "thread sanitizer" -DGLENMOOR_TSAN=ON -DGLENMOOR_BENCH=OFF
+  bash tools/check-windows-build.sh
   if [ -x tools/run-fuzz.sh ]; then
     tools/run-fuzz.sh --brief
   fi
