@@ -4,7 +4,10 @@
 // saver on its first timer tick, as an input would.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
 
 #include <platform_ext.h>
 
@@ -56,6 +59,10 @@ protected:
     static void SetUpTestSuite()
     {
         setenv("PLATFORM_DISPLAY", "headless", 1);
+        // Nothing here should touch the registry; if something does, it is a file of this test's own.
+        std::string reg = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
+                          "/entry_test_" + std::to_string(getpid()) + ".reg";
+        setenv("PLATFORM_REGISTRY", reg.c_str(), 1);
         platform_clock_set_virtual(TRUE);
     }
     void SetUp() override
