@@ -60,6 +60,8 @@ std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
         float tall = 430 * k * s.height;
         TreeGrowth growth{7, 0.8f, 2, 0.8f, 0.42f, 0.68f, 0.75f, 0.9f, 0.1f,
                           s.x * w + s.lean * tall * 0.5f, s.foot * h - tall * 0.66f, 85 * k * s.height, tall * 0.36f};
+        paint_ellipse(bg, s.x * w + 20 * k, s.foot * h + 6 * k, 70 * k * s.height, 10 * k, Rgb{44, 62, 22}, 0.4f,
+                      ZONE_BACK, 10 * k);
         TreeShape birch = tree_grow(rng, growth, s.x * w, s.foot * h, s.lean, tall * 0.3f, s.width * k);
         tree_paint(bg, birch, Rgb{236, 232, 222}, Rgb{150, 146, 140});
         tree_paint_twigs(bg, birch, 3.2f * k, Rgb{120, 84, 66}, Rgb{70, 48, 40});

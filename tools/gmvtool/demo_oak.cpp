@@ -25,6 +25,8 @@ std::unique_ptr<DemoView> demo_make_oak(int width, int height) {
     TreeGrowth growth{6, 0.7f, 2, 1.05f, 0.84f, 0.63f, 0.25f, 0.12f, 0.28f,
                       top_x, foot_y - 250 * k, 310 * k, 185 * k};
     TreeShape oak = tree_grow(rng, growth, top_x, foot_y, 0.0f, 105 * k, 40 * k);
+    // The crown's shadow on the grass, the sun high on the left.
+    paint_ellipse(bg, top_x + 40 * k, foot_y + 14 * k, 230 * k, 26 * k, Rgb{44, 62, 22}, 0.45f, ZONE_BACK, 18 * k);
     tree_paint_foot(bg, top_x, foot_y, 40 * k, Rgb{112, 98, 80}, Rgb{46, 38, 30});
     tree_paint(bg, oak, Rgb{112, 98, 80}, Rgb{46, 38, 30});
 
