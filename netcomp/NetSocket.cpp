@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "NetSock.h"
+#include "hidden_window.h"
 #include "toolkit/application.h"
 
 namespace {
@@ -16,25 +17,12 @@ std::atomic<int> g_startups{0};
 
 LRESULT CALLBACK socket_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
-    auto* owner = reinterpret_cast<TNetSocket*>(GetWindowLongPtrA(hwnd, 0));
+    auto* owner = static_cast<TNetSocket*>(HiddenWindowOwner(hwnd));
     if (owner && msg >= SocketMessage && msg <= FreeInstanceMessage) {
         owner->Wndproc(msg, wparam, lparam);
         return 0;
     }
     return DefWindowProcA(hwnd, msg, wparam, lparam);
-}
-
-void register_class_once()
-{
-    WNDCLASSA wc{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &wc)) {
-        return;
-    }
-    wc.lpfnWndProc = socket_window_proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);  // the owning object (a pointer: 8 bytes here)
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);
 }
 
 void release_startup()
@@ -54,12 +42,7 @@ std::string version_text(WORD v)
 TNetSocket::TNetSocket(TComponent* owner) : TComponent(owner)
 {
     StatusMessage(8, "Create");
-    register_class_once();
-    window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-    if (window_) {
-        SetWindowLongPtrA(window_, 0, reinterpret_cast<LONG_PTR>(this));
-    }
+    window_ = CreateHiddenWindow(kClassName, socket_window_proc, this);
     timer_ = new TThreadTimer(nullptr);
     timer_->SetEnabled(false);
     timer_->SetOnTimer(TNotifyEvent(this, &TNetSocket::TimerFired));

@@ -1,5 +1,7 @@
 #include "ThreadTimer.h"
 
+#include "hidden_window.h"
+
 #include <exception>
 
 #include "toolkit/application.h"
@@ -12,7 +14,7 @@ constexpr UINT_PTR kTimerId = 1;
 
 LRESULT CALLBACK timer_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
 {
-    auto* timer = reinterpret_cast<TThreadTimer*>(GetWindowLongPtrA(hwnd, 0));
+    auto* timer = static_cast<TThreadTimer*>(HiddenWindowOwner(hwnd));
     if (msg == WM_TIMER && timer && wparam == kTimerId) {
         timer->Timer();
         return 0;
@@ -20,29 +22,11 @@ LRESULT CALLBACK timer_window_proc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
     return DefWindowProcA(hwnd, msg, wparam, lparam);
 }
 
-void register_class_once()
-{
-    WNDCLASSA wc{};
-    if (GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &wc)) {
-        return;
-    }
-    wc.lpfnWndProc = timer_window_proc;
-    wc.cbWndExtra = sizeof(LONG_PTR);  // the owning object (a pointer: 8 bytes here)
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = kClassName;
-    RegisterClassA(&wc);
-}
-
 }  // namespace
 
 TThreadTimer::TThreadTimer(TComponent* owner) : TComponent(owner)
 {
-    register_class_once();
-    window_ = CreateWindowExA(WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
-    if (window_) {
-        SetWindowLongPtrA(window_, 0, reinterpret_cast<LONG_PTR>(this));
-    }
+    window_ = CreateHiddenWindow(kClassName, timer_window_proc, this);
 }
 
 TThreadTimer::~TThreadTimer()

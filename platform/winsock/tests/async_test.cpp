@@ -48,6 +48,15 @@ protected:
         g_notices = nullptr;
         WinsockTest::TearDown();
     }
+    // Waits for a message (ms at most) and dispatches what came.
+    static void Pump(DWORD ms)
+    {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms, QS_ALLINPUT);
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&m);
+        }
+    }
     // Pumps messages until a notice for s with the event arrives; returns its error.
     int WaitFor(SOCKET s, long event)
     {
@@ -59,11 +68,7 @@ protected:
                     return WSAGETSELECTERROR(n.lparam);
                 }
             }
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessageA(&m);
-            }
+            Pump(100);
         }
     }
     // Pumps for a few rounds and counts the notices of an event that came meanwhile.
@@ -71,11 +76,7 @@ protected:
     {
         size_t from = notices_.size();
         for (int r = 0; r < rounds; ++r) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessageA(&m);
-            }
+            Pump(10);
         }
         int count = 0;
         for (size_t i = from; i < notices_.size(); ++i) {
@@ -201,11 +202,7 @@ TEST_F(AsyncWinsock, HostLookupAnswersInTheCallersBuffer)
         ASSERT_NE(task, nullptr);
         const Notice* answer = nullptr;
         while (!answer) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-            MSG m;
-            while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessageA(&m);
-            }
+            Pump(100);
             for (const Notice& n : notices_) {
                 if (n.msg == kHostMsg && reinterpret_cast<HANDLE>(n.wparam) == task) {
                     answer = &n;
