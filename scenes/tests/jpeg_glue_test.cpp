@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform_ext.h"
 #include "scene_test_files.h"
 
 namespace {
@@ -135,6 +136,35 @@ TEST_F(JpegGlue, RefusedStreamsLeaveNoPixelBlock) {
         EXPECT_EQ(d.bits, nullptr) << c.name;
         EXPECT_EQ(d.header.biWidth, 0) << c.name << ": the record is cleared";
     }
+}
+
+TEST_F(JpegGlue, NoMemoryForThePixelsIsOutOfMemory) {
+    std::string path = dir.file("m.jpg");
+    write_bytes(path, make_jpeg(8, 8, 3));
+    long before = platform_global_blocks_live();
+    platform_fail_allocations_after(0);
+    Dib d{};
+    int code = jpeg_load_file(path.c_str(), &d, 0);
+    platform_fail_allocations_reset();
+    EXPECT_EQ(code, IMG_ERR_MEMORY);
+    EXPECT_EQ(d.bits, nullptr);
+    EXPECT_EQ(platform_global_blocks_live(), before);
+}
+
+TEST_F(JpegGlue, FailedDecodesLeaveNoBlockBehind) {
+    Bytes cut = make_jpeg(64, 64, 3);
+    cut.resize(cut.size() / 2);
+    Bytes bad_scan = make_jpeg(64, 64, 3);
+    for (size_t i = bad_scan.size() / 2; i < bad_scan.size() - 2; i += 7) bad_scan[i] = 0xFF; // stray markers
+    long before = platform_global_blocks_live();
+    for (const Bytes& data : {make_jpeg(8, 8, 4), Bytes(100, 1), cut, bad_scan}) {
+        std::string path = dir.file("x.jpg");
+        write_bytes(path, data);
+        Dib d{};
+        if (jpeg_load_file(path.c_str(), &d, 0) == IMG_OK) img_free_dib(&d);
+        EXPECT_EQ(d.bits, nullptr);
+    }
+    EXPECT_EQ(platform_global_blocks_live(), before);
 }
 
 TEST_F(JpegGlue, WidestAcceptedPictureDecodes) {
