@@ -27,6 +27,9 @@ int catalogue_load_next()
     do {
         CatalogueEntry* entry = catalogue_cursor;
         if (entry->enabled) {
+            // The one Scene is reused: whatever the last scene left (a scene whose loader failed is not
+            // freed by the driver) goes before the next is read into it.
+            scene_free(&g_scene);
             lstrcpynA(g_scene.path, entry->path, SCENE_PATH_SIZE);
             SceneHeader header;
             if (scene_read_header(&g_scene, &header, 0) != 0) {
