@@ -65,6 +65,8 @@ void img_enable_ddbs(PaletteManager* pm, int on)
 
 int img_set_palette(PaletteManager* pm, HPALETTE palette, int first_free)
 {
+    // Adopting the current palette again must not delete it.
+    if (palette && palette == pm->palette) pm->palette = nullptr;
     drop_palette(pm);
     pm->palette = palette;
     pm->next_free = pm->num_reserved / 2 > first_free ? pm->num_reserved / 2 : first_free;

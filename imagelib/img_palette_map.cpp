@@ -1,9 +1,9 @@
-// Preparing pictures for drawing through the palette manager: transparency, palette mapping, device
-// bitmaps and masks, and dithering to the fixed dither palette.
-#include <cstring>
-
+// Preparing pictures for drawing through the palette manager: the four mapping cases, and dithering to
+// the fixed dither palette.
 #include "dib.h"
 #include "img.h"
+#include "img_internal.h"
+#include "img_palette_internal.h"
 
 namespace {
 
@@ -26,10 +26,15 @@ bool already_available(const PaletteManager* pm, BYTE r, BYTE g, BYTE b)
     return false;
 }
 
+bool has_free_slot(const PaletteManager* pm)
+{
+    return pm->next_free < pm->end_free;
+}
+
 // Adds one colour to the free range; true when it was added.
 bool add_color(PaletteManager* pm, BYTE r, BYTE g, BYTE b)
 {
-    if (pm->next_free >= pm->end_free || already_available(pm, r, g, b)) return false;
+    if (!has_free_slot(pm) || already_available(pm, r, g, b)) return false;
     pm->log_palette.palPalEntry[pm->next_free++] = PALETTEENTRY{r, g, b, 0};
     return true;
 }
@@ -40,197 +45,78 @@ void create_or_update_palette(PaletteManager* pm, bool added)
     else if (added) SetPaletteEntries(pm->palette, 0, pm->log_palette.palNumEntries, pm->log_palette.palPalEntry);
 }
 
-WORD* index_table(RGBQUAD* table)
+void make_bitmaps_if_enabled(PaletteManager* pm, Dib* dib)
 {
-    return reinterpret_cast<WORD*>(table);
+    if (pm->flags & PM_FLAG_DDBS) img_make_device_bitmaps(pm, dib);
 }
 
-void resolve_transparency(Dib* dib)
+// Case B: a palette picture keeps its own colours; only transparency is prepared.
+void prepare_own_colors(PaletteManager* pm, Dib* dib)
 {
-    dib->xp_index = -1;
-    dib->xp_color = 0;
-    dib->flags &= static_cast<WORD>(~DIB_FLAG_TRANSPARENT);
-    switch (dib->xp_mode) {
-    case DIB_XP_COLOR:
-        dib->xp_color = dib->xp_value & 0xFFFFFF;
-        for (int i = 0; i < dib->num_colors; i++) {
-            const RGBQUAD& c = dib->file_colors[i];
-            if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) == dib->xp_color) {
-                dib->xp_index = static_cast<SHORT>(i);
-                break;
-            }
-        }
-        break;
-    case DIB_XP_INDEX: {
-        const int index = static_cast<int>(dib->xp_value & 0xFFFF);
-        dib->xp_index = index < dib->num_colors ? static_cast<SHORT>(index) : -1;
-        break;
-    }
-    case DIB_XP_FIRST_PIXEL: {
-        if (!dib->bits || dib->header.biHeight <= 0) break;
-        const BYTE* rows = static_cast<const BYTE*>(GlobalLock(dib->bits));
-        if (!rows) break;
-        const BYTE* top = rows + static_cast<size_t>(dib->header.biHeight - 1) * dib->scan_length;
-        switch (dib->header.biBitCount) {
-        case 1: dib->xp_index = static_cast<SHORT>(top[0] >> 7); break;
-        case 4: dib->xp_index = static_cast<SHORT>(top[0] >> 4); break;
-        case 8: dib->xp_index = static_cast<SHORT>(top[0]); break;
-        case 24: dib->xp_color = RGB(top[2], top[1], top[0]); break;
-        default: break;
-        }
-        GlobalUnlock(dib->bits);
-        if (dib->xp_index >= dib->num_colors) dib->xp_index = -1;
-        break;
-    }
-    default: break;
-    }
-    if (dib->xp_index >= 0) {
-        const RGBQUAD& c = dib->file_colors[dib->xp_index];
-        dib->xp_color = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);
-    }
+    img_resolve_transparency(dib);
+    img_set_own_color_transparency(dib);
+    make_bitmaps_if_enabled(pm, dib);
 }
 
-// Display index of the transparent entry is 0 (black); the mask is 0 everywhere but there.
-void set_mapped_transparency(PaletteManager* pm, Dib* dib)
-{
-    if (dib->xp_index < 0) return;
-    dib->flags |= DIB_FLAG_TRANSPARENT;
-    index_table(dib->display_colors)[dib->xp_index] = 0;
-    std::memset(dib->mask_colors, 0, dib->color_bytes);
-    index_table(dib->mask_colors)[dib->xp_index] = static_cast<WORD>(pm->palette_size - 1);
-}
-
-HDC manager_dc(PaletteManager* pm)
-{
-    if (!pm->mem_dc) pm->mem_dc = CreateCompatibleDC(nullptr);
-    return pm->mem_dc;
-}
-
-void delete_bitmaps(Dib* dib)
-{
-    if (dib->ddb) DeleteObject(dib->ddb);
-    if (dib->mask) DeleteObject(dib->mask);
-    dib->ddb = nullptr;
-    dib->mask = nullptr;
-}
-
-void make_device_bitmaps(PaletteManager* pm, Dib* dib)
-{
-    delete_bitmaps(dib);
-    HDC dc = manager_dc(pm);
-    if (!dc || !dib->bits) return;
-    const UINT usage = (dib->flags & DIB_FLAG_MAPPED) ? DIB_PAL_COLORS : DIB_RGB_COLORS;
-    const BITMAPINFO* info = reinterpret_cast<const BITMAPINFO*>(&dib->header);
-    const void* rows = GlobalLock(dib->bits);
-    if (!rows) return;
-    if (dib->flags & DIB_FLAG_TRANSPARENT) {
-        dib->mask = CreateBitmap(dib->header.biWidth, dib->header.biHeight, 1, 1, nullptr);
-        if (!dib->mask) {
-            GlobalUnlock(dib->bits);
-            return;
-        }
-        std::memcpy(dib->colors, dib->mask_colors, dib->color_bytes);
-        SetDIBits(dc, dib->mask, 0, static_cast<UINT>(dib->header.biHeight), rows, info, usage);
-    }
-    std::memcpy(dib->colors, dib->display_colors, dib->color_bytes);
-    HPALETTE previous = img_select_palette(pm, dc);
-    dib->ddb = CreateDIBitmap(dc, &dib->header, CBM_INIT, rows, info, usage);
-    img_unselect_palette(pm, dc, previous);
-    if (!dib->ddb && dib->mask) {
-        DeleteObject(dib->mask);
-        dib->mask = nullptr;
-    }
-    GlobalUnlock(dib->bits);
-}
-
-// A monochrome mask with 1 where a 24-bit picture has its transparent colour.
-void make_true_color_mask(PaletteManager* pm, Dib* dib)
-{
-    if (dib->mask) DeleteObject(dib->mask);
-    dib->mask = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC dc = manager_dc(pm);
-    const void* rows = dib->bits ? GlobalLock(dib->bits) : nullptr;
-    if (dc && rows) {
-        dib->mask = CreateBitmap(dib->header.biWidth, dib->header.biHeight, 1, 1, nullptr);
-        HBITMAP temp = dib->mask ? CreateDIBitmap(screen, &dib->header, CBM_INIT, rows,
-                                                  reinterpret_cast<const BITMAPINFO*>(&dib->header), DIB_RGB_COLORS)
-                                 : nullptr;
-        HDC source = temp ? CreateCompatibleDC(screen) : nullptr;
-        if (source) {
-            HGDIOBJ old_source = SelectObject(source, temp);
-            HGDIOBJ old_mask = SelectObject(dc, dib->mask);
-            SetTextColor(source, 0);
-            SetBkColor(source, dib->xp_color);
-            BitBlt(dc, 0, 0, dib->header.biWidth, dib->header.biHeight, source, 0, 0, SRCCOPY);
-            SelectObject(dc, old_mask);
-            SelectObject(source, old_source);
-            DeleteDC(source);
-        }
-        if (temp) DeleteObject(temp);
-    }
-    if (rows) GlobalUnlock(dib->bits);
-    ReleaseDC(nullptr, screen);
-}
-
+// Case A: a palette picture on a palette device.
 void map_palette_picture(PaletteManager* pm, Dib* dib)
 {
     dib->flags |= DIB_FLAG_MAPPED;
-    resolve_transparency(dib);
+    img_resolve_transparency(dib);
     bool added = false;
-    for (int i = 0; i < dib->num_colors && pm->next_free < pm->end_free; i++)
+    for (int i = 0; i < dib->num_colors && has_free_slot(pm); i++)
         added |= add_color(pm, dib->file_colors[i].rgbRed, dib->file_colors[i].rgbGreen, dib->file_colors[i].rgbBlue);
     create_or_update_palette(pm, added);
-    if (pm->palette) {
-        for (int i = 0; i < dib->num_colors; i++) {
-            const RGBQUAD& c = dib->file_colors[i];
-            index_table(dib->display_colors)[i] =
-                static_cast<WORD>(GetNearestPaletteIndex(pm->palette, RGB(c.rgbRed, c.rgbGreen, c.rgbBlue)));
-        }
-        set_mapped_transparency(pm, dib);
+    if (!pm->palette) {
+        // Without a palette the tables cannot hold palette indices: the picture is drawn unmapped.
+        dib->flags &= static_cast<WORD>(~DIB_FLAG_MAPPED);
+        prepare_own_colors(pm, dib);
+        return;
     }
-    if (pm->flags & PM_FLAG_DDBS) make_device_bitmaps(pm, dib);
+    for (int i = 0; i < dib->num_colors; i++) {
+        const RGBQUAD& c = dib->file_colors[i];
+        img_index_table(dib->display_colors)[i] =
+            static_cast<WORD>(GetNearestPaletteIndex(pm->palette, RGB(c.rgbRed, c.rgbGreen, c.rgbBlue)));
+    }
+    img_set_mapped_transparency(pm, dib);
+    make_bitmaps_if_enabled(pm, dib);
 }
 
-void prepare_palette_picture_true_color(PaletteManager* pm, Dib* dib)
-{
-    resolve_transparency(dib);
-    if (dib->xp_index >= 0) {
-        dib->flags |= DIB_FLAG_TRANSPARENT;
-        std::memcpy(dib->display_colors, dib->file_colors, dib->color_bytes);
-        RGBQUAD& d = dib->display_colors[dib->xp_index];
-        d.rgbRed = d.rgbGreen = d.rgbBlue = 0;
-        std::memset(dib->mask_colors, 0, dib->color_bytes);
-        dib->mask_colors[dib->xp_index] = RGBQUAD{255, 255, 255, 0};
-    }
-    if (pm->flags & PM_FLAG_DDBS) make_device_bitmaps(pm, dib);
-}
-
+// Case D.2, also the end of case C.
 void finish_true_color_picture(PaletteManager* pm, Dib* dib)
 {
-    if (pm->flags & PM_FLAG_DDBS) {
-        make_device_bitmaps(pm, dib);
+    // The device-bitmap path draws no true-colour transparency, so such a picture keeps its mask and rows.
+    if ((pm->flags & PM_FLAG_DDBS) && dib->xp_color == 0) {
+        img_make_device_bitmaps(pm, dib);
     } else if (dib->xp_color != 0) {
-        make_true_color_mask(pm, dib);
+        if (dib->ddb) DeleteObject(dib->ddb);
+        dib->ddb = nullptr;
+        img_make_true_color_mask(pm, dib);
     } else if (dib->mask) {
         DeleteObject(dib->mask);
         dib->mask = nullptr;
     }
 }
 
+// Case C: the colours of a 24-bit picture, top row first, fill the free range.
 void map_true_color_picture(PaletteManager* pm, Dib* dib)
 {
     dib->flags |= DIB_FLAG_MAPPED;
-    resolve_transparency(dib);
+    img_resolve_transparency(dib);
     bool added = false;
-    const BYTE* rows = dib->bits ? static_cast<const BYTE*>(GlobalLock(dib->bits)) : nullptr;
-    if (rows) {
-        for (LONG y = dib->header.biHeight - 1; y >= 0 && pm->next_free < pm->end_free; y--) {
-            const BYTE* p = rows + static_cast<size_t>(y) * dib->scan_length;
-            for (LONG x = 0; x < dib->header.biWidth && pm->next_free < pm->end_free; x++, p += 3)
+    if (LockedBlock rows{dib->bits}) {
+        bool have_last = false;
+        BYTE last[3] = {0, 0, 0};
+        for (LONG y = dib->header.biHeight - 1; y >= 0 && has_free_slot(pm); y--) {
+            const BYTE* p = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(dib->scan_length);
+            for (LONG x = 0; x < dib->header.biWidth && has_free_slot(pm); x++, p += 3) {
+                // A run of one colour was settled at its first pixel.
+                if (have_last && p[0] == last[0] && p[1] == last[1] && p[2] == last[2]) continue;
                 added |= add_color(pm, p[2], p[1], p[0]);
+                last[0] = p[0], last[1] = p[1], last[2] = p[2];
+                have_last = true;
+            }
         }
-        GlobalUnlock(dib->bits);
     }
     create_or_update_palette(pm, added);
     finish_true_color_picture(pm, dib);
@@ -248,11 +134,11 @@ void img_map_to_palette(PaletteManager* pm, Dib* dib)
     if (palette_picture && palette_device) {
         map_palette_picture(pm, dib);
     } else if (palette_picture) {
-        prepare_palette_picture_true_color(pm, dib);
+        prepare_own_colors(pm, dib);
     } else if (palette_device) {
         map_true_color_picture(pm, dib);
     } else {
-        resolve_transparency(dib);
+        img_resolve_transparency(dib);
         finish_true_color_picture(pm, dib);
     }
 }
@@ -264,13 +150,14 @@ void img_dither_to_palette(PaletteManager* pm, Dib* dib, ImgCancelFn progress, v
         img_map_to_palette(pm, dib);
         return;
     }
-    resolve_transparency(dib);
+    img_resolve_transparency(dib);
     FastDither& fd = pm->fast_dither;
     fd.xp_index = dib->xp_index;
     fd.xp_red = GetRValue(dib->xp_color);
     fd.xp_green = GetGValue(dib->xp_color);
     fd.xp_blue = GetBValue(dib->xp_color);
-    if (dib->xp_mode != DIB_XP_NONE && dib->xp_index < 0) {
+    const bool wants_transparency = dib->xp_mode != DIB_XP_NONE;
+    if (wants_transparency && dib->xp_index < 0) {
         for (int i = 0; i < 256; i++) {
             const RGBQUAD& c = fd.colors[i];
             if (RGB(c.rgbRed, c.rgbGreen, c.rgbBlue) == dib->xp_color) {
@@ -279,11 +166,11 @@ void img_dither_to_palette(PaletteManager* pm, Dib* dib, ImgCancelFn progress, v
             }
         }
     }
-    if (dib_dither_image_fast(&fd, dib, progress, progress_data) != 0) return;
-    if (dib->xp_mode != DIB_XP_NONE && dib->xp_index < 0) resolve_transparency(dib);
-    for (int i = 0; i < 256; i++) index_table(dib->display_colors)[i] = static_cast<WORD>(i);
+    if (dib_dither_image_fast(&fd, dib, progress, progress_data) != IMG_OK) return;
+    if (wants_transparency && dib->xp_index < 0) img_resolve_transparency(dib);
+    for (int i = 0; i < 256; i++) img_index_table(dib->display_colors)[i] = static_cast<WORD>(i);
     dib->flags |= DIB_FLAG_MAPPED;
-    set_mapped_transparency(pm, dib);
+    img_set_mapped_transparency(pm, dib);
 }
 
 }  // extern "C"
