@@ -1,4 +1,10 @@
 // Error texts, the error manager and status levels of TNetSocket.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <filesystem>
 #include <string>
 
 #include "net_test_support.h"
@@ -90,6 +96,35 @@ TEST(SocketStatus, ConnectReportsItsStepsAtLevelEight)
     EXPECT_EQ(std::vector<std::string>(log.statuses.begin(), log.statuses.begin() + 3), wanted);
     EXPECT_EQ(log.statuses.back(), "Timer Off");
     EXPECT_EQ(sock.Status(), "Timer Off");
+}
+
+TEST(SocketStartup, NoSocketToBeHadRaisesTheStartUpFailure)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the undefined-behaviour checks need free descriptors of their own";
+#endif
+    TNetSocket first(nullptr);  // the window system and the socket layer are up
+    rlimit old{};
+    getrlimit(RLIMIT_NOFILE, &old);
+    int highest = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        highest = std::max(highest, std::stoi(entry.path().filename().string()));
+    }
+    rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(highest + 1);
+    setrlimit(RLIMIT_NOFILE, &tight);
+    std::vector<int> fillers;  // take the free numbers below the limit too
+    for (int fd = dup(0); fd >= 0; fd = dup(0)) {
+        fillers.push_back(fd);
+    }
+    std::string raised = RaisedMessage<ESockError>([] { TNetSocket second(nullptr); });
+    for (int fd : fillers) {
+        close(fd);
+    }
+    setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(raised, "Initializaton of windows sockets failed");
+    TNetSocket third(nullptr);  // and the layer is still usable afterwards
+    EXPECT_NE(third.Socket(), INVALID_SOCKET);
 }
 
 }  // namespace
