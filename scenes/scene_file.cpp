@@ -12,10 +12,19 @@ namespace {
 
 // The shell presents a scene as transitions between pictures: one picture alone gives nothing to show.
 constexpr LONG kMinPictures = 2;
+// No picture is larger than a JPEG stream can be (65500 pixels); a rectangle beyond that is damage, and
+// scaling it to the screen would overflow.
+constexpr LONG kMaxRectCoordinate = 65535;
 
 bool read_exact(HANDLE file, void* buffer, DWORD count) {
     DWORD got = 0;
     return ReadFile(file, buffer, count, &got, NULL) && got == count;
+}
+
+bool rect_fits(const RECT& r) {
+    for (LONG v : {r.left, r.top, r.right, r.bottom})
+        if (v < -kMaxRectCoordinate || v > kMaxRectCoordinate) return false;
+    return true;
 }
 
 bool text_length_fits(LONG length) {
@@ -120,7 +129,7 @@ int read_fixed_part(HANDLE file, Scene* scene, SceneHeader* header) {
     if (code == IMG_OK) code = read_text(file, scene->title, header->title_length);
     if (code != IMG_OK) return code;
     LONG entries = header->entry_count < SCENE_MAX_ENTRIES ? header->entry_count : SCENE_MAX_ENTRIES;
-    if (entries - count_special_entries(header) < kMinPictures) return IMG_ERR_FORMAT;
+    if (entries - count_special_entries(header) < kMinPictures || !rect_fits(header->rect)) return IMG_ERR_FORMAT;
     assign_indexes(scene, header);
     return read_offsets(file, scene);
 }

@@ -6,7 +6,8 @@
 // Fills the reader fields of `scene` from the file named by its `path`; `header_out` receives the
 // 48-byte header as stored. With `load_masks` the three masks are loaded into their entries too.
 // Returns 0 or an image-library code: 3 cannot open, 4 short read, 11 a file the saver cannot present
-// (texts longer than 1023 bytes, fewer than two pictures, a palette of no or more than 256 colours).
+// (texts longer than 1023 bytes, fewer than two pictures, a palette of no or more than 256 colours,
+// a rectangle with a coordinate beyond 65535).
 int scene_read_header(Scene* scene, SceneHeader* header_out, int load_masks);
 
 // Decodes picture entry `index` into its Dib (24-bit, stored size).

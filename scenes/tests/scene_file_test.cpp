@@ -168,6 +168,26 @@ TEST_F(SceneFile, FilesWithFewerThanTwoPicturesAreRefused) {
     }
 }
 
+TEST_F(SceneFile, RectanglesBeyondAnyPictureAreRefused) {
+    struct Case {
+        int32_t rect[4];
+        int code;
+    } cases[] = {
+        {{0, 0, 65535, 65535}, IMG_OK},
+        {{-65535, 0, 10, 10}, IMG_OK},
+        {{0, 0, 65536, 10}, IMG_ERR_FORMAT},
+        {{0, INT32_MIN, 10, 10}, IMG_ERR_FORMAT},
+        {{0, 0, 10, 0x40000000}, IMG_ERR_FORMAT},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SceneFileSpec s = with_pictures(2);
+        std::memcpy(s.rect, c.rect, sizeof(s.rect));
+        EXPECT_EQ(read(s), c.code) << c.rect[0] << " " << c.rect[1] << " " << c.rect[2] << " " << c.rect[3];
+        TearDown();
+    }
+}
+
 TEST_F(SceneFile, ShortFilesReportShortRead) {
     Bytes file = make_scene([] {
         SceneFileSpec s = with_pictures(2);
