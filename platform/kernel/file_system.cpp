@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "host_errors.h"
 #include "host_paths.h"
@@ -147,4 +148,42 @@ extern "C" BOOL GetDiskFreeSpaceA(LPCSTR lpRootPathName, LPDWORD lpSectorsPerClu
     if (lpNumberOfFreeClusters) *lpNumberOfFreeClusters = clusters(st.f_bavail);
     if (lpTotalNumberOfClusters) *lpTotalNumberOfClusters = clusters(st.f_blocks);
     return TRUE;
+}
+
+extern "C" DWORD GetFullPathNameA(LPCSTR lpFileName, DWORD nBufferLength, LPSTR lpBuffer, LPSTR* lpFilePart)
+{
+    if (lpFilePart) *lpFilePart = nullptr;
+    if (!lpFileName || !*lpFileName) {
+        SetLastError(ERROR_INVALID_NAME);
+        return 0;
+    }
+    std::string path = host_path(lpFileName);
+    if (path.empty() || path[0] != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        path = std::string(cwd ? cwd : "") + "/" + path;
+        free(cwd);
+    }
+    std::vector<std::string> parts;
+    size_t pos = 0;
+    while (pos <= path.size()) {
+        size_t end = path.find('/', pos);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(pos, end - pos);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        pos = end + 1;
+    }
+    std::string full;
+    for (const auto& part : parts) full += "/" + part;
+    bool trailing = path.size() > 1 && path.back() == '/';
+    if (full.empty() || trailing) full += '/';
+    DWORD n = copy_out(full, lpBuffer, nBufferLength);
+    if (n < full.size() + 1 && lpFilePart && !trailing) {
+        size_t cut = full.rfind('/');
+        if (cut + 1 < full.size()) *lpFilePart = lpBuffer + cut + 1;
+    }
+    return n;
 }

@@ -162,4 +162,40 @@ TEST_F(FilesTest, StaleAndForeignHandlesAreRefused)
     EXPECT_EQ(GetFileSize(INVALID_HANDLE_VALUE, nullptr), INVALID_FILE_SIZE);
 }
 
+TEST_F(FilesTest, FullPathNames)
+{
+    char old[MAX_PATH];
+    GetCurrentDirectoryA(sizeof old, old);
+    ASSERT_TRUE(SetCurrentDirectoryA(path("").c_str()));
+    std::string here = std::filesystem::canonical(dir).string();
+    struct Case {
+        const char* in;
+        std::string out;
+        const char* file_part;
+    };
+    const Case cases[] = {
+        {"scene.gmv", here + "/scene.gmv", "scene.gmv"},
+        {".\\a\\..\\b\\c.txt", here + "/b/c.txt", "c.txt"},
+        {"C:\\x\\y", "/x/y", "y"},
+        {"\\x\\", "/x/", nullptr},
+        {"C:\\..\\..", "/", nullptr},
+    };
+    for (const auto& c : cases) {
+        char buf[MAX_PATH];
+        char* part = nullptr;
+        DWORD n = GetFullPathNameA(c.in, sizeof buf, buf, &part);
+        EXPECT_EQ(std::string(buf), c.out) << c.in;
+        EXPECT_EQ(n, c.out.size()) << c.in;
+        if (c.file_part) {
+            ASSERT_NE(part, nullptr) << c.in;
+            EXPECT_STREQ(part, c.file_part) << c.in;
+        } else {
+            EXPECT_EQ(part, nullptr) << c.in;
+        }
+    }
+    char tiny[4];
+    EXPECT_EQ(GetFullPathNameA("scene.gmv", sizeof tiny, tiny, nullptr), here.size() + 11);
+    SetCurrentDirectoryA(old);
+}
+
 }  // namespace
