@@ -26,11 +26,16 @@
 constexpr int kScreenW = 160;
 constexpr int kScreenH = 120;
 
-// A scene of `pictures` pictures of 40 x 30 with three masks that change the left half.
-inline SceneFileSpec saver_test_scene(int pictures, int fall_count = 1, int w = 40, int h = 30)
+// A scene of `pictures` pictures of 40 x 30 with three masks that change the left half; with
+// `own_palette` it brings a palette of 200 colours.
+inline SceneFileSpec saver_test_scene(int pictures, int fall_count = 1, int w = 40, int h = 30, bool own_palette = false)
 {
     SceneFileSpec s;
     s.has_masks = 1;
+    if (own_palette) {
+        s.has_palette = 1;
+        s.entries.push_back(make_palette_rgb1(200, 0x102030));
+    }
     s.rect[2] = w;
     s.rect[3] = h;
     s.fall_count = static_cast<uint32_t>(fall_count);
@@ -41,8 +46,16 @@ inline SceneFileSpec saver_test_scene(int pictures, int fall_count = 1, int w = 
     return s;
 }
 
+// The file-name part of a scene path.
+inline std::string scene_name(const char* path)
+{
+    std::string p = path;
+    const size_t cut = p.find_last_of("\\/");
+    return cut == std::string::npos ? p : p.substr(cut + 1);
+}
+
 class SaverWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         setenv("PLATFORM_DISPLAY", "headless", 1);
@@ -103,13 +116,6 @@ protected:
         for (CatalogueEntry* e = catalogue_head; e; e = e->next)
             if (scene_name(e->path) == name) return e;
         return nullptr;
-    }
-
-    static std::string scene_name(const char* path)
-    {
-        std::string p = path;
-        const size_t cut = p.find_last_of("\\/");
-        return cut == std::string::npos ? p : p.substr(cut + 1);
     }
 
     // Dispatches messages until `ticks` timer ticks are handled, `stop` answers true after a tick, or
