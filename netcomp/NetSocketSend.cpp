@@ -17,12 +17,13 @@ void TNetSocket::SendBuffer(const char* text, uint16_t length)
     }
     size_t n = length != 0 ? length : std::strlen(text);
     {
+        // Under the lock, so that a write notification of another thread sees bytes and flag together.
         std::lock_guard<std::mutex> guard(send_lock_);
         send_memory_.Seek(0, soFromEnd);
         send_memory_.WriteBuffer(text, static_cast<int64_t>(n));
+        SendDone = false;
+        send_failed_ = false;
     }
-    SendDone = false;
-    send_failed_ = false;
     PostMessageA(window_, WriteMessage, 0, 0);
     WaitUntil([this] { return SendDone || Canceled || send_failed_ || !Connected; });
     if (Canceled) {
@@ -151,10 +152,10 @@ void TNetSocket::SendFile(const std::string& file_name)
     {
         std::lock_guard<std::mutex> lock(send_lock_);
         send_stream_ = file;
+        SendDone = false;
+        send_failed_ = false;
+        BytesSent = 0;
     }
-    SendDone = false;
-    send_failed_ = false;
-    BytesSent = 0;
     BytesTotal = static_cast<int32_t>(file->Size());
     PostMessageA(window_, WriteMessage, 0, 0);
     WaitUntil([this] { return SendDone || Canceled || BytesTotal <= 0 || send_failed_ || !Connected; });
@@ -188,9 +189,9 @@ void TNetSocket::SendStream(TStream& stream)
             std::lock_guard<std::mutex> lock(send_lock_);
             send_memory_.Seek(0, soFromEnd);
             send_memory_.CopyFrom(stream, 0);
+            SendDone = false;
+            send_failed_ = false;
         }
-        SendDone = false;
-        send_failed_ = false;
         PostMessageA(window_, WriteMessage, 0, 0);
         WaitUntil([this] { return SendDone || Canceled || send_failed_ || !Connected; });
         failed = !SendDone;
