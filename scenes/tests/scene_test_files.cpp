@@ -34,7 +34,7 @@ uint8_t pattern_sample(int x, int y, int c) {
     return static_cast<uint8_t>((40 + x * 4 + y * 6 + c * 40) & 0xFF);
 }
 
-Bytes make_jpeg(int width, int height, int components, int quality) {
+Bytes make_jpeg_of(int width, int height, int components, const SampleFn& sample, int quality) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -53,7 +53,7 @@ Bytes make_jpeg(int width, int height, int components, int quality) {
     while (cinfo.next_scanline < cinfo.image_height) {
         int y = static_cast<int>(cinfo.next_scanline);
         for (int x = 0; x < width; ++x)
-            for (int c = 0; c < components; ++c) row[static_cast<size_t>(x) * components + c] = pattern_sample(x, y, c);
+            for (int c = 0; c < components; ++c) row[static_cast<size_t>(x) * components + c] = sample(x, y, c);
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&cinfo, rows, 1);
     }
@@ -62,6 +62,10 @@ Bytes make_jpeg(int width, int height, int components, int quality) {
     Bytes out(buffer, buffer + size);
     free(buffer);
     return out;
+}
+
+Bytes make_jpeg(int width, int height, int components, int quality) {
+    return make_jpeg_of(width, height, components, pattern_sample, quality);
 }
 
 namespace {

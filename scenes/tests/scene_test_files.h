@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ Bytes read_bytes(const std::string& path);
 // channel c is (40 + x * 4 + y * 6 + c * 40) & 0xFF, smooth for pictures below 16 x 16.
 Bytes make_jpeg(int width, int height, int components, int quality = 95);
 uint8_t pattern_sample(int x, int y, int c);
+// The same from any sample function: channel c of pixel (x, y).
+using SampleFn = std::function<uint8_t(int x, int y, int c)>;
+Bytes make_jpeg_of(int width, int height, int components, const SampleFn& sample, int quality = 95);
 
 // A bitmap file: 24-bit rows of one colour, or 1-bit rows with a black left half and white right half.
 Bytes make_bmp_24(int width, int height, uint8_t r, uint8_t g, uint8_t b);
