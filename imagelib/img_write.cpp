@@ -41,6 +41,9 @@ int img_write_file(LPCSTR path, Dib* dib, int compress) {
 }
 
 int img_write_open_file(HFILE file, Dib* dib, int compress) {
+    /* A record without pixels would make a file that reads back as a black picture. */
+    if (!dib->bits)
+        return IMG_ERR_FORMAT;
     dib->header.biSize = sizeof(BITMAPINFOHEADER);
     /* The colour table written is the one the record holds, and the written header says how long it
        is, so that readers find the pixels right behind it. */
@@ -52,7 +55,7 @@ int img_write_open_file(HFILE file, Dib* dib, int compress) {
         info.biClrUsed = color_bytes / 4;
 
     DWORD data_size = img_calc_bits_size(&dib->header);
-    SIZE_T held = dib->bits ? GlobalSize(dib->bits) : 0;
+    SIZE_T held = GlobalSize(dib->bits);
     if (data_size > held)
         data_size = (DWORD)held; /* never write from past the block */
     DWORD header_size = sizeof info + color_bytes;

@@ -119,6 +119,11 @@ TEST_F(ImgWrite, FailuresLeaveNoFile) {
     ASSERT_NE(ro, HFILE_ERROR);
     EXPECT_EQ(img_write_open_file(ro, &dib, 0), IMG_ERR_WRITE);
     _lclose(ro);
+    // A record without pixels is not written.
+    Dib empty = dib;
+    empty.bits = 0;
+    EXPECT_EQ(img_write_file(path("empty.bmp").c_str(), &empty, 0), IMG_ERR_FORMAT);
+    EXPECT_FALSE(std::filesystem::exists(path("empty.bmp")));
     img_free_dib(&dib);
 }
 
