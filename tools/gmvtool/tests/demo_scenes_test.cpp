@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "demo_export.h"
 
@@ -48,6 +51,13 @@ TEST_F(DemoScenes, EachSceneIsAFullSeasonWithTexts) {
         own_palette |= s.own_palette;
     }
     EXPECT_TRUE(own_palette) << "at least one scene carries its own palette";
+}
+
+TEST_F(DemoScenes, TheBuildKnowsEverySceneFile) {
+    std::ifstream in(std::string(GLENMOOR_SOURCE_DIR) + "/tools/gmvtool/CMakeLists.txt");
+    std::string cmake((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const DemoScene& s : demo_scenes())
+        EXPECT_NE(cmake.find(s.file_name), std::string::npos) << s.file_name << " is missing from the build's outputs";
 }
 
 TEST_F(DemoScenes, MasksCoverEveryChangeAndKeepTheFrontStill) {
