@@ -22,16 +22,24 @@ constexpr SpriteShape kShapes[LEAF_SPRITE_COUNT] = {
     {2, {"ED", ".E", ""}},      {2, {"FE", ".D", ""}},
 };
 
+// A cell of 0 is transparent, so a leaf colour may not take index 0: the nearest of the other entries.
+DWORD leaf_cell_index(COLORREF color, const RGBQUAD* palette, int palette_count)
+{
+    const int nearest = img_get_nearest_rgbquad(color, palette, palette_count);
+    if (nearest != 0 || palette_count < 2) return static_cast<DWORD>(nearest);
+    return static_cast<DWORD>(1 + img_get_nearest_rgbquad(color, palette + 1, palette_count - 1));
+}
+
 }  // namespace
 
 void leaf_build_sprites(LeafAnimator* la, const RGBQUAD* palette, int palette_count)
 {
     DWORD cell_of[6];
-    DWORD transparent = 0;
+    // Transparent cells stay 0 in both forms: a palette whose black is not at index 0 must not give
+    // the leaves black squares.
+    const DWORD transparent = 0;
     const bool indexed = la->depth == 8;
-    for (int i = 0; i < 6; i++)
-        cell_of[i] = indexed ? static_cast<DWORD>(img_get_nearest_rgbquad(kLeafColors[i], palette, palette_count)) : kLeafColors[i];
-    if (indexed) transparent = static_cast<DWORD>(img_get_nearest_rgbquad(0, palette, palette_count));
+    for (int i = 0; i < 6; i++) cell_of[i] = indexed ? leaf_cell_index(kLeafColors[i], palette, palette_count) : kLeafColors[i];
 
     for (int s = 0; s < LEAF_SPRITE_COUNT; s++) {
         LeafSprite& sprite = la->sprites[s];

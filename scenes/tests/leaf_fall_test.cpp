@@ -268,3 +268,132 @@ TEST(LeafTransition, UnchangedGroundHasNoProfileAndStillCompletes)
     EXPECT_GT(run_until_done(la, f, 5000), 0);
     leaf_free(&la);
 }
+
+TEST(LeafSprites, FollowTheTableInBothForms)
+{
+    make_palette();
+    Frames f(4, 4, 3);
+    RECT region{0, 0, 4, 4};
+    LeafAnimator wide, indexed;
+    ASSERT_EQ(leaf_init(&wide, 0, 1, 24, 1, nullptr, 0, nullptr, nullptr, nullptr, &region, f.fb), 0);
+    ASSERT_EQ(leaf_init(&indexed, 0, 1, 8, 1, grey_palette, 256, nullptr, nullptr, nullptr, &region, f.fb), 0);
+    ASSERT_EQ(wide.sprite_count, 14u);
+    // Sprite 0 is "C B . / . B A / . A .", as colour references in 24-bit form.
+    const DWORD want[3][3] = {{0x0596DC, 0x0578C8, 0}, {0, 0x0578C8, 0x0550B4}, {0, 0x0550B4, 0}};
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++) EXPECT_EQ(wide.sprites[0].cells[r][c], want[r][c]) << r << "," << c;
+    EXPECT_EQ(wide.sprites[5].n, 2u);
+    EXPECT_EQ(wide.sprites[5].cells[0][2], 0u);
+    EXPECT_EQ(wide.sprites[5].cells[1][2], 0u);
+    // Both forms are transparent in the same cells.
+    for (int s = 0; s < 14; s++) {
+        EXPECT_EQ(wide.sprite_order[s], static_cast<DWORD>(s));
+        for (int r = 0; r < 6; r++)
+            for (int c = 0; c < 6; c++)
+                EXPECT_EQ(wide.sprites[s].cells[r][c] == 0, indexed.sprites[s].cells[r][c] == 0) << s << ":" << r << "," << c;
+    }
+    leaf_free(&wide);
+    leaf_free(&indexed);
+}
+
+// A palette whose black is not at index 0 and whose index 0 is a leaf colour: transparent cells stay 0
+// (no black squares round the leaves) and no leaf colour becomes transparent.
+TEST(LeafSprites, TransparentCellsStayZeroWhateverThePalette)
+{
+    RGBQUAD palette[16];
+    for (int i = 0; i < 16; i++) palette[i] = RGBQUAD{BYTE(i * 16), BYTE(i * 16), BYTE(i * 16), 0};
+    palette[0] = RGBQUAD{5, 80, 180, 0};  // colour A exactly
+    palette[9] = RGBQUAD{0, 0, 0, 0};
+    Frames f(4, 4, 1);
+    RECT region{0, 0, 4, 4};
+    LeafAnimator la;
+    ASSERT_EQ(leaf_init(&la, 0, 1, 8, 1, palette, 16, nullptr, nullptr, nullptr, &region, f.fb), 0);
+    EXPECT_EQ(la.sprites[0].cells[0][2], 0u);  // a dot
+    EXPECT_EQ(la.sprites[0].cells[3][3], 0u);  // outside the n x n cells
+    EXPECT_NE(la.sprites[0].cells[1][2], 0u);  // colour A
+    leaf_free(&la);
+}
+
+namespace {
+
+// One leaf placed by hand on 24-bit frames of 12 x 10, no masks, no new leaves.
+struct Flight {
+    Frames f{12, 10, 3};
+    RECT region{0, 0, 12, 10};
+    LeafAnimator la;
+    Flight()
+    {
+        EXPECT_EQ(leaf_init(&la, 1, 1, 24, 4, nullptr, 0, nullptr, nullptr, nullptr, &region, f.fb), 0);
+        leaf_set_rate(&la, 10, 0);
+    }
+    ~Flight() { leaf_free(&la); }
+    void place(const Leaf& leaf)
+    {
+        la.leaves[0] = leaf;
+        la.leaf_count = 1;
+    }
+    void tick()
+    {
+        std::memcpy(f.display.pixels.data(), f.current.pixels.data(), f.current.pixels.size());
+        leaf_step(&la, f.fb);
+    }
+    // Whether display pixel (x, y) shows leaf colour `ref`.
+    bool shows(int x, int y, DWORD ref)
+    {
+        const BYTE* p = f.display.at(x, y, 3);
+        return p[0] == ((ref >> 16) & 0xFF) && p[1] == ((ref >> 8) & 0xFF) && p[2] == (ref & 0xFF);
+    }
+};
+
+constexpr DWORD kColourA = 0x0550B4, kColourB = 0x0578C8;
+
+}  // namespace
+
+TEST(LeafFlight, SwayTurnsAtTheLimitsAndDxZeroStaysPut)
+{
+    struct Case {
+        int x, dx, x_min, x_max, want_x, want_dx;
+    } cases[] = {
+        {5, 0, 3, 8, 5, 0},   // never sways
+        {7, 2, 3, 8, 8, -2},  // passes x_max: turns back the same tick, at x_max
+        {4, -2, 3, 8, 3, 2},  // passes x_min
+    };
+    for (const Case& c : cases) {
+        Flight fl;
+        fl.place(Leaf{4, c.x, 0, c.dx, 1, c.x_min, c.x_max, 9});
+        fl.tick();
+        EXPECT_EQ(fl.la.leaves[0].x, c.want_x) << c.x << " " << c.dx;
+        EXPECT_EQ(fl.la.leaves[0].dx, c.want_dx) << c.x << " " << c.dx;
+    }
+}
+
+TEST(LeafFlight, FloorAboveTheStartLandsOnTheFirstTick)
+{
+    Flight fl;
+    fl.f.next.at(3, 2, 3)[0] = 77;
+    fl.place(Leaf{4, 3, 6, 0, 3, 0, 11, 2});
+    fl.tick();
+    EXPECT_EQ(fl.la.leaf_count, 0);
+    EXPECT_EQ(fl.la.landed, 1);
+    // The landed leaf settles the next picture under its top-left cell.
+    EXPECT_EQ(fl.f.current.at(3, 2, 3)[0], 77);
+}
+
+TEST(LeafFlight, DrawingClipsAtTheEdges)
+{
+    // Sprite 4 is "B A B / . B A / . A A".
+    Flight bottom_right;
+    bottom_right.place(Leaf{4, 10, 7, 0, 1, 0, 11, 20});
+    bottom_right.tick();  // at (10, 8): rows 8 and 9, columns 10 and 11 only
+    EXPECT_TRUE(bottom_right.shows(10, 8, kColourB));
+    EXPECT_TRUE(bottom_right.shows(11, 8, kColourA));
+    EXPECT_TRUE(bottom_right.shows(11, 9, kColourB));
+
+    Flight top;
+    top.place(Leaf{4, 2, -4, 0, 2, 0, 11, 20});
+    top.tick();  // at y = -2: only sprite row 2 (". A A") shows, on screen row 0
+    EXPECT_FALSE(top.shows(2, 0, kColourA));
+    EXPECT_TRUE(top.shows(3, 0, kColourA));
+    EXPECT_TRUE(top.shows(4, 0, kColourA));
+    EXPECT_FALSE(top.shows(3, 1, kColourB));
+}
