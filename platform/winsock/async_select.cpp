@@ -47,7 +47,9 @@ short wanted_events(const Socket& sock)
         if (sock.read_armed && (sock.events & (FD_READ | FD_CLOSE))) {
             ev |= bsd::poll_in;
         }
-        if (sock.oob_armed && (sock.events & FD_OOB)) {
+        // Urgent data waits with the rest for recv: a hang-up the callback could not report would
+        // otherwise wake every wait while FD_READ is still unanswered.
+        if (sock.oob_armed && sock.read_armed && (sock.events & FD_OOB)) {
             ev |= bsd::poll_pri;
         }
         if (sock.write_armed && (sock.events & FD_WRITE)) {
