@@ -15,7 +15,13 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$BUILD/bin/glenmoor" /s
 fi
 OUT=${GLENMOOR_FRAMES:-$PWD/build/demo-frames}
+RUN_MS=${GLENMOOR_DEMO_MS:-240000}
+EVERY_MS=${GLENMOOR_FRAME_MS:-2000}
+rm -f "$OUT"/frame-*.png "$OUT/last.png"
 mkdir -p "$OUT"
-echo "run-demo: no display; running the saver headless and saving frames to $OUT"
-PLATFORM_DISPLAY=headless GLENMOOR_CAPTURE_DIR="$OUT" "$BUILD/bin/glenmoor" /s
-echo "run-demo: frames are in $OUT"
+echo "run-demo: no display; running the saver headless for $((RUN_MS / 1000)) s of program time (virtual clock)"
+echo "run-demo: a frame every $EVERY_MS ms goes to $OUT"
+PLATFORM_DISPLAY=headless PLATFORM_CLOCK=virtual PLATFORM_RUN_MS="$RUN_MS" \
+  PLATFORM_HEADLESS_CAPTURE_DIR="$OUT" PLATFORM_HEADLESS_CAPTURE_MS="$EVERY_MS" \
+  PLATFORM_CAPTURE="$OUT/last.png" "$BUILD/bin/glenmoor" /s
+echo "run-demo: $(ls "$OUT" | wc -l) frames (PNG) are in $OUT"

@@ -1,10 +1,12 @@
 // The display in use, opened on first need: X11 or headless, as PLATFORM_DISPLAY (else DISPLAY) says.
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "plat_backend.h"
 #include "user_state.h"
@@ -68,6 +70,11 @@ std::atomic<uint64_t> g_autorun_at{0};
 std::atomic<bool> g_autorun_done{false};
 std::vector<unsigned long> g_foreign_made;
 std::mutex g_foreign_mutex;
+std::string g_frames_dir;  // set once at start-up, then published by g_frames_on
+uint64_t g_frames_every = 0;
+std::atomic<bool> g_frames_on{false};
+uint64_t g_frames_start = 0;
+std::atomic<uint64_t> g_frames_next{UINT64_MAX};
 
 void setup_unattended_run()
 {
@@ -84,6 +91,33 @@ void setup_unattended_run()
         if (v > 0)
             g_autorun_at = plat_now_ms() + static_cast<uint64_t>(v);
     }
+    if (const char* dir = std::getenv("PLATFORM_HEADLESS_CAPTURE_DIR"); dir != nullptr && *dir != '\0') {
+        const char* ms = std::getenv("PLATFORM_HEADLESS_CAPTURE_MS");
+        long v = ms != nullptr ? std::strtol(ms, nullptr, 10) : 0;
+        g_frames_dir = dir;
+        g_frames_every = v > 0 ? static_cast<uint64_t>(v) : 1000;
+        g_frames_start = plat_now_ms();
+        g_frames_next = g_frames_start + g_frames_every;
+        g_frames_on.store(true, std::memory_order_release);
+    }
+}
+
+// Frames of an unattended run, PLATFORM_HEADLESS_CAPTURE_DIR/frame-NNNNNN.png (NNNNNN: ms of the
+// program clock since the display opened), one every PLATFORM_HEADLESS_CAPTURE_MS (default 1000) until the run ends.
+void capture_frame_when_due()
+{
+    if (!g_frames_on.load(std::memory_order_acquire) || g_autorun_done.load())
+        return;
+    const uint64_t now = plat_now_ms();
+    uint64_t due = g_frames_next.load();
+    // One frame per period, however many threads look.
+    if (now < due || !g_frames_next.compare_exchange_strong(due, now + g_frames_every))
+        return;
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06llu.png", static_cast<unsigned long long>(now - g_frames_start));
+    std::string path = g_frames_dir + name;
+    if (!platform_capture_screen_png(path.c_str()))
+        std::fprintf(stderr, "%s: cannot write the screen to %s\n", program_name(), path.c_str());
 }
 
 void open_display()
@@ -159,11 +193,15 @@ bool display_foreign_rect(HWND hwnd, RECT* screen_rect)
 
 uint64_t display_autorun_deadline()
 {
-    return g_autorun_done.load() || g_autorun_at.load() == 0 ? UINT64_MAX : g_autorun_at.load();
+    if (g_autorun_done.load())
+        return UINT64_MAX;
+    const uint64_t end = g_autorun_at.load() == 0 ? UINT64_MAX : g_autorun_at.load();
+    return std::min(end, g_frames_on.load(std::memory_order_acquire) ? g_frames_next.load() : UINT64_MAX);
 }
 
 void display_autorun_check()
 {
+    capture_frame_when_due();
     uint64_t at = g_autorun_at.load();
     if (at == 0 || g_autorun_done.load() || plat_now_ms() < at)
         return;

@@ -7,6 +7,9 @@
 //                              the run: every foreign window made by the layer goes, and Escape is pressed
 //   PLATFORM_CAPTURE=file.png  headless only: where that capture goes
 //   PLATFORM_HEADLESS_FOREIGN=WxH  headless only: one foreign window at (0, 0), handle 1048576, for /p
+//   PLATFORM_HEADLESS_CAPTURE_DIR=dir  headless only: a frame of the screen every
+//                              PLATFORM_HEADLESS_CAPTURE_MS (default 1000) ms of the program clock, as
+//                              dir/frame-NNNNNN.png (NNNNNN: ms since the display opened), until the run ends
 // With PLATFORM_CLOCK=virtual (kernel) such a run takes no real time.
 #pragma once
 
