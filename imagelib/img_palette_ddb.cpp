@@ -45,8 +45,10 @@ void img_make_device_bitmaps(PaletteManager* pm, Dib* dib)
     LockedBlock rows(dib->bits);
     if (!dc || !rows) return;
     const UINT usage = (dib->flags & DIB_FLAG_MAPPED) ? DIB_PAL_COLORS : DIB_RGB_COLORS;
-    // Palette indices of the tables refer to the manager's palette.
+    // Palette indices of the tables refer to the manager's palette; realized, so that on a palette
+    // screen the device bitmap holds the system entries the palette takes when it is shown.
     HPALETTE previous = img_select_palette(pm, dc);
+    if (previous) RealizePalette(dc);
     if (dib->flags & DIB_FLAG_TRANSPARENT) {
         dib->mask = CreateBitmap(dib->header.biWidth, dib->header.biHeight, 1, 1, nullptr);
         if (!dib->mask) {
