@@ -27,9 +27,7 @@ void paint_birch_bark(Canvas& canvas, const TreeShape& tree, std::mt19937& rng) 
 
 std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
     auto view = std::make_unique<LayeredView>(width, height);
-    float w = static_cast<float>(width);
-    float h = static_cast<float>(height);
-    float k = w / 1024.0f;
+    const float w = view->w, h = view->h, k = view->k;
     Canvas& bg = view->background;
 
     paint_sky(bg, Rgb{104, 142, 190}, Rgb{214, 220, 222}, h * 0.5f, 0.5f, 21);

@@ -15,8 +15,12 @@ struct SeasonTree {
 
 class LayeredView : public DemoView {
 public:
-    explicit LayeredView(int width, int height) : background(width, height) {}
+    explicit LayeredView(int width, int height)
+        : w(static_cast<float>(width)), h(static_cast<float>(height)), k(w / 1024.0f), background(width, height) {}
     void paint(Canvas& out, float season) const override;
+
+    // The picture's size, and its scale against the 1024-pixel-wide drawing the views are laid out on.
+    const float w, h, k;
 
     Canvas background;
     std::vector<SeasonTree> trees;

@@ -6,9 +6,7 @@
 
 std::unique_ptr<DemoView> demo_make_oak(int width, int height) {
     auto view = std::make_unique<LayeredView>(width, height);
-    float w = static_cast<float>(width);
-    float h = static_cast<float>(height);
-    float k = w / 1024.0f;
+    const float w = view->w, h = view->h, k = view->k;
     Canvas& bg = view->background;
 
     paint_sky(bg, Rgb{62, 104, 168}, Rgb{196, 208, 214}, h * 0.58f, 0.45f, 11);
