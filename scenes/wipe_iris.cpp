@@ -5,10 +5,11 @@ void wipe_clear_abort(void);
 
 namespace {
 
-DWORD clock_start = GetTickCount();
-
+// The clock starts with its first reading (the shell's first wipe) rather than at static
+// initialisation, so that it follows the program clock the process ends up with.
 LONG clock_now()
 {
+    static const DWORD clock_start = GetTickCount();
     return static_cast<LONG>(GetTickCount() - clock_start);
 }
 

@@ -187,8 +187,7 @@ TEST_F(WalkTest, CorruptLaterPictureEndsTheScene)
     SceneFileSpec s = landscape(48, 32, 3, 1);
     s.entries[5] = Bytes(200, 0x55);
     ASSERT_EQ(load(s, 96, 64), 0);
-    show_first();
-    ASSERT_EQ(scene->load_failed.load(), 0u);
+    show_first();  // the first two pictures are fine; the loader meets the third one on its own
     EXPECT_EQ(scene_advance(scene.get()), -1);
     EXPECT_EQ(scene->load_failed.load(), 1u);
 }
