@@ -41,6 +41,21 @@ void paint_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, Rgb c
     }
 }
 
+void paint_leaf(Canvas& canvas, float cx, float cy, float rx, float ry, float angle, Rgb colour, Zone zone) {
+    float c = std::cos(angle), s = std::sin(angle);
+    float r = std::max(rx, ry) + 1.0f;
+    float r_mean = 0.5f * (rx + ry);
+    for (int y = static_cast<int>(std::floor(cy - r)); y <= static_cast<int>(std::ceil(cy + r)); ++y) {
+        for (int x = static_cast<int>(std::floor(cx - r)); x <= static_cast<int>(std::ceil(cx + r)); ++x) {
+            float px = x + 0.5f - cx, py = y + 0.5f - cy;
+            float u = (px * c + py * s) / rx;
+            float v = (py * c - px * s) / ry;
+            float d = (std::sqrt(u * u + v * v) - 1.0f) * r_mean;
+            canvas.blend(x, y, colour, std::clamp(0.5f - d / 1.2f, 0.0f, 1.0f), zone);
+        }
+    }
+}
+
 void paint_limb(Canvas& canvas, float x0, float y0, float x1, float y1, float w0, float w1, Rgb light,
                 Rgb dark, Zone zone) {
     float dx = x1 - x0;

@@ -31,6 +31,8 @@ struct Canvas {
 // Soft-edged ellipse: full coverage inside, falling off over `soft` pixels at the rim.
 void paint_ellipse(Canvas& canvas, float cx, float cy, float rx, float ry, Rgb colour, float alpha,
                    Zone zone, float soft = 0.8f);
+// The same ellipse turned by `angle` radians: a single leaf.
+void paint_leaf(Canvas& canvas, float cx, float cy, float rx, float ry, float angle, Rgb colour, Zone zone);
 
 // A tapered stroke from (x0, y0) to (x1, y1), `w0` to `w1` wide, lit from the left: `dark` at the
 // right edge, `light` at the left.

@@ -125,8 +125,9 @@ std::vector<LeafDot> foliage_scatter(std::mt19937& rng, const TreeShape& tree, c
             LeafDot d;
             d.x = cx + dx;
             d.y = cy + dy;
-            d.rx = style.dot_radius * uniform(rng, 0.7f, 1.3f);
-            d.ry = d.rx * uniform(rng, 0.6f, 1.0f);
+            d.rx = style.dot_radius * uniform(rng, 0.8f, 1.4f);
+            d.ry = d.rx * uniform(rng, 0.45f, 0.8f);
+            d.angle = uniform(rng, 0.0f, 3.1416f);
             d.shade = 0.62f + 0.5f * light - 0.18f * depth + uniform(rng, -0.08f, 0.08f);
             d.turn = uniform(rng, 0, 1);
             d.fall = uniform(rng, style.fall_from, style.fall_to);
@@ -153,7 +154,7 @@ void foliage_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const Colou
     for (const LeafDot& d : dots) {
         if (season >= d.fall) continue;
         float phase = std::clamp(season * 1.45f - d.turn * 0.45f, 0.0f, 1.0f);
-        paint_ellipse(canvas, d.x, d.y, d.rx, d.ry, leaf_colour(d, ramp, phase), 1.0f, ZONE_FOLIAGE, 0.7f);
+        paint_leaf(canvas, d.x, d.y, d.rx, d.ry, d.angle, leaf_colour(d, ramp, phase), ZONE_FOLIAGE);
     }
 }
 
@@ -177,6 +178,7 @@ std::vector<LeafDot> ground_scatter(std::mt19937& rng, int count, float cx, floa
         float perspective = 0.8f + 0.35f * (v + 1.0f) * 0.5f; // nearer leaves look larger
         d.rx = dot_radius * perspective * uniform(rng, 0.7f, 1.3f);
         d.ry = d.rx * uniform(rng, 0.35f, 0.6f);
+        d.angle = uniform(rng, -0.5f, 0.5f); // lying flat, seen from the side
         d.shade = uniform(rng, 0.55f, 1.05f);
         d.turn = uniform(rng, 0.55f, 1.0f); // fallen leaves are late colours, some already brown
         d.fall = uniform(rng, land_from, land_to);
@@ -189,6 +191,6 @@ std::vector<LeafDot> ground_scatter(std::mt19937& rng, int count, float cx, floa
 void ground_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const ColourRamp& ramp, float season) {
     for (const LeafDot& d : dots) {
         if (season < d.fall) continue;
-        paint_ellipse(canvas, d.x, d.y, d.rx, d.ry, leaf_colour(d, ramp, d.turn), 1.0f, ZONE_GROUND, 0.6f);
+        paint_leaf(canvas, d.x, d.y, d.rx, d.ry, d.angle, leaf_colour(d, ramp, d.turn), ZONE_GROUND);
     }
 }

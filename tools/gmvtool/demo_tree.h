@@ -49,6 +49,7 @@ struct ColourRamp {
 
 struct LeafDot {
     float x, y, rx, ry;
+    float angle; // of the leaf's long axis
     float shade; // lighting factor
     float turn;  // 0..1: how late this leaf turns
     float fall;  // season at which it falls (foliage) or lands (ground)
