@@ -7,6 +7,7 @@
 #include "captions.h"
 #include "platform_ext.h"
 #include "scene.h"
+#include "test_canvas.h"
 
 namespace {
 
@@ -27,41 +28,20 @@ struct Box {
 
 struct CaptionTest : ::testing::Test {
     static constexpr int W = 300, H = 120;
+    std::unique_ptr<test_canvas::Canvas> canvas;
     HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-    BYTE* bits = nullptr;
     std::unique_ptr<Scene> scene{new Scene()};
 
     void SetUp() override
     {
         ASSERT_TRUE(platform_gdi_reset_screen(800, 600, 24));
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = W;
-        info.bmiHeader.biHeight = H;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        void* pixels = nullptr;
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-        ASSERT_NE(bitmap, nullptr);
-        bits = static_cast<BYTE*>(pixels);
-        previous = SelectObject(dc, bitmap);
+        canvas.reset(new test_canvas::Canvas(W, H, 0));
+        ASSERT_NE(canvas->bits, nullptr);
+        dc = canvas->dc;
         scene->width = W;
         scene->height = H;
     }
-    void TearDown() override
-    {
-        SelectObject(dc, previous);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    DWORD get(int x, int y) const
-    {
-        const BYTE* p = bits + static_cast<size_t>(H - 1 - y) * ((W * 3 + 3) & ~3) + x * 3;
-        return p[0] | (p[1] << 8) | (p[2] << 16);
-    }
+    DWORD get(int x, int y) const { return canvas->get(x, y); }
     Box find(DWORD colour) const
     {
         Box b;
@@ -128,7 +108,7 @@ TEST_F(CaptionTest, TitleWrapsAtWordsAndLineBreaks)
         {"Oak\nHill", 2},
     };
     for (const Case& c : cases) {
-        std::memset(bits, 0, static_cast<size_t>(H) * ((W * 3 + 3) & ~3));
+        std::memset(canvas->bits, 0, static_cast<size_t>(H) * canvas->stride);
         set_text(scene->title, c.text);
         scene_draw_title(scene.get(), dc);
         const Box gold = find(kGold);
