@@ -13,9 +13,16 @@
 
 namespace fuzz {
 
-// Writes the input to a file of this process and returns its path.
+// The input file of this process, removed when the process ends.
+struct InputFile {
+    std::string path = "/tmp/imagelib-fuzz-" + std::to_string(getpid());
+    ~InputFile() { unlink(path.c_str()); }
+};
+
+// Writes the input to the file of this process and returns its path.
 inline const char* as_file(const uint8_t* data, size_t size) {
-    static std::string path = "/tmp/imagelib-fuzz-" + std::to_string(getpid());
+    static InputFile input;
+    const std::string& path = input.path;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f)
         abort();
