@@ -1,4 +1,5 @@
 // Reading the switch the system starts the saver with.
+#include <cstdint>
 #include <cstdlib>
 
 #include "saver_entry.h"
