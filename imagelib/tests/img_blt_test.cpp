@@ -255,6 +255,22 @@ TEST_P(ImgBlt, DeviceBitmapsAreBlittedThroughTheMemoryDc) {
     expect_drawn(2, 1, 4, colors_of(kIndices), kColors[0], true);
 }
 
+TEST_P(ImgBlt, TrueColourTransparencyStaysOnTheRowsWithDeviceBitmaps) {
+    img_enable_ddbs(&pm_, 1);
+    Dib& opaque = picture24(4, 2, colors_of(kIndices));
+    img_map_to_palette(&pm_, &opaque);
+    EXPECT_NE(opaque.ddb, (HBITMAP)0);
+    Dib& clear = picture24(4, 2, colors_of(kIndices));
+    clear.xp_mode = DIB_XP_COLOR;
+    clear.xp_value = kColors[1];
+    img_map_to_palette(&pm_, &clear);
+    EXPECT_EQ(clear.ddb, (HBITMAP)0);
+    ASSERT_NE(clear.mask, (HBITMAP)0);
+    paint_background(8, 4);
+    record([&] { img_blt(&pm_, dc_, &clear, 0, 0, SRCCOPY); });
+    expect_drawn(0, 0, 4, colors_of(kIndices), kColors[1], true);
+}
+
 TEST_P(ImgBlt, GreyedPassBlackensACheckerboard) {
     std::vector<COLORREF> table(kColors);
     table.resize(256, RGB(0, 0, 0));  // a full table, so the checkerboard index has a colour

@@ -192,6 +192,19 @@ TEST_F(PaletteDevice, MappedTransparencyUsesBlackAndTheLastPaletteEntry) {
     EXPECT_EQ(mask[2], 0);
 }
 
+TEST_F(PaletteDevice, WithoutAPalettePicturesKeepTheirOwnColours) {
+    pm_.log_palette.palVersion = 0;  // no palette can be made from it
+    Dib& d = picture8(2, 1, {0, 1}, {RGB(200, 40, 40), RGB(40, 200, 40)});
+    d.xp_mode = DIB_XP_INDEX;
+    d.xp_value = 1;
+    img_map_to_palette(&pm_, &d);
+    EXPECT_EQ(pm_.palette, (HPALETTE)0);
+    EXPECT_EQ(d.flags, DIB_FLAG_TRANSPARENT);
+    EXPECT_EQ(std::memcmp(&d.display_colors[0], &d.file_colors[0], 4), 0);
+    const RGBQUAD black{0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(&d.display_colors[1], &black, 4), 0);
+}
+
 TEST_F(PaletteDevice, DitherPaletteTakesEverySlotAndPicturesAreDitheredOntoIt) {
     HPALETTE dither = img_set_dither_palette(&pm_);
     ASSERT_NE(dither, (HPALETTE)0);
