@@ -80,10 +80,7 @@ TEST_P(ImgBlt, OpaquePalettePictureIsOneStretchDIBitsWithTheDisplayTable) {
 }
 
 TEST_P(ImgBlt, TransparentPalettePictureIsMaskAndThenPaintWhateverTheRop) {
-    Dib& d = picture8(4, 2, kIndices, kColors);
-    d.xp_mode = DIB_XP_INDEX;
-    d.xp_value = 1;
-    img_map_to_palette(&pm_, &d);
+    Dib& d = mapped(picture8(4, 2, kIndices, kColors), DIB_XP_INDEX, 1);
     ASSERT_TRUE(d.flags & DIB_FLAG_TRANSPARENT);
     paint_background(8, 4);
     auto calls = record([&] { img_blt(&pm_, dc_, &d, 0, 0, SRCCOPY); });
@@ -131,10 +128,7 @@ TEST_P(ImgBlt, TransparencyInEveryMappingCase) {
 TEST_P(ImgBlt, ColoursNextToTheTransparentColourStayOpaque) {
     // On the 16-bit screen both colours look alike; only the first is transparent.
     const COLORREF xp = RGB(40, 40, 200), neighbour = RGB(42, 42, 202);
-    Dib& d = picture24(2, 1, {xp, neighbour});
-    d.xp_mode = DIB_XP_COLOR;
-    d.xp_value = xp;
-    img_map_to_palette(&pm_, &d);
+    Dib& d = mapped(picture24(2, 1, {xp, neighbour}), DIB_XP_COLOR, xp);
     paint_background(4, 2);
     record([&] { img_blt(&pm_, dc_, &d, 0, 0, SRCCOPY); });
     EXPECT_EQ(shown(0, 0), background(0, 0));
@@ -143,10 +137,7 @@ TEST_P(ImgBlt, ColoursNextToTheTransparentColourStayOpaque) {
 
 TEST_P(ImgBlt, TrueColourPictureWithBlackAsItsColourIsDrawnOpaque) {
     const std::vector<COLORREF> colors = {RGB(0, 0, 0), kColors[0], kColors[1], RGB(0, 0, 0)};
-    Dib& d = picture24(2, 2, colors);
-    d.xp_mode = DIB_XP_COLOR;
-    d.xp_value = RGB(0, 0, 0);
-    img_map_to_palette(&pm_, &d);
+    Dib& d = mapped(picture24(2, 2, colors), DIB_XP_COLOR, RGB(0, 0, 0));
     EXPECT_EQ(d.mask, (HBITMAP)0);
     paint_background(4, 4);
     auto calls = record([&] { img_blt(&pm_, dc_, &d, 0, 0, SRCCOPY); });
@@ -173,10 +164,7 @@ TEST_P(ImgBlt, StretchOfTheTopHalfReadsBottomUpRows) {
 TEST_P(ImgBlt, StretchOfPartOfATransparentTrueColourPicture) {
     // Rows top down: transparent and colour 0; colour 1 twice; then two rows left out.
     const COLORREF xp = kColors[3];
-    Dib& d = picture24(2, 4, {xp, kColors[0], kColors[1], kColors[1], kColors[2], kColors[2], kColors[2], kColors[2]});
-    d.xp_mode = DIB_XP_COLOR;
-    d.xp_value = xp;
-    img_map_to_palette(&pm_, &d);
+    Dib& d = mapped(picture24(2, 4, {xp, kColors[0], kColors[1], kColors[1], kColors[2], kColors[2], kColors[2], kColors[2]}), DIB_XP_COLOR, xp);
     ASSERT_NE(d.mask, (HBITMAP)0);
     paint_background(8, 8);
     auto calls = record([&] { img_stretchblt(&pm_, dc_, &d, 0, 0, 4, 4, 0, 0, 2, 2, SRCCOPY); });
@@ -235,10 +223,7 @@ TEST_P(ImgBlt, DeviceBitmapsAreBlittedThroughTheMemoryDc) {
     EXPECT_EQ(calls[0].rop, (DWORD)SRCCOPY);
     expect_drawn(0, 0, 4, colors_of(kIndices), 0, false);
 
-    Dib& clear = picture8(4, 2, kIndices, kColors);
-    clear.xp_mode = DIB_XP_COLOR;
-    clear.xp_value = kColors[0];
-    img_map_to_palette(&pm_, &clear);
+    Dib& clear = mapped(picture8(4, 2, kIndices, kColors), DIB_XP_COLOR, kColors[0]);
     ASSERT_NE(clear.ddb, (HBITMAP)0);
     ASSERT_NE(clear.mask, (HBITMAP)0);
     paint_background(8, 4);
@@ -260,10 +245,7 @@ TEST_P(ImgBlt, TrueColourTransparencyStaysOnTheRowsWithDeviceBitmaps) {
     Dib& opaque = picture24(4, 2, colors_of(kIndices));
     img_map_to_palette(&pm_, &opaque);
     EXPECT_NE(opaque.ddb, (HBITMAP)0);
-    Dib& clear = picture24(4, 2, colors_of(kIndices));
-    clear.xp_mode = DIB_XP_COLOR;
-    clear.xp_value = kColors[1];
-    img_map_to_palette(&pm_, &clear);
+    Dib& clear = mapped(picture24(4, 2, colors_of(kIndices)), DIB_XP_COLOR, kColors[1]);
     EXPECT_EQ(clear.ddb, (HBITMAP)0);
     ASSERT_NE(clear.mask, (HBITMAP)0);
     paint_background(8, 4);

@@ -63,6 +63,14 @@ protected:
         return picture(width, height, 24, rows, {});
     }
 
+    // The picture with the given transparency, mapped to the manager.
+    Dib& mapped(Dib& d, SHORT mode = DIB_XP_NONE, DWORD value = 0) {
+        d.xp_mode = mode;
+        d.xp_value = value;
+        img_map_to_palette(&pm_, &d);
+        return d;
+    }
+
     // Drawing as the saver does: the manager's palette selected and realized on the target.
     void begin_drawing() {
         previous_ = img_select_palette(&pm_, dc_);
