@@ -69,11 +69,20 @@ int truncating_sixteenth(int sum) {
     return (sum + 8) / 16; // C++ division truncates towards zero
 }
 
+// Sizes that meet the edges of rows processed in pairs: one or two pixels wide, an odd last row,
+// a row length without padding.
+struct PictureSize {
+    int width, height;
+};
+const PictureSize kSizes[] = {{37, 23}, {1, 3}, {2, 1}, {2, 2}, {3, 5}, {4, 4}, {64, 9}};
+
 TEST(DitherModelTest, SixteenBitRoundingMatchesTheModelAtEveryStrength) {
     for (int strength : {0, 1, 4, 8}) {
+      for (const PictureSize& size : kSizes) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         DitherState state{};
         ASSERT_EQ(dib_dither_init(&state, nullptr, 0, strength), IMG_OK);
-        Pixels rows = noisy_picture(37, 23, 7u + static_cast<unsigned>(strength));
+        Pixels rows = noisy_picture(size.width, size.height, 7u + static_cast<unsigned>(strength));
         auto steps = model(rows, [&](const int* v, const int* sums) {
             Step s{};
             const int masks[3] = {0xFC, 0xF8, 0xF8};
@@ -86,9 +95,9 @@ TEST(DitherModelTest, SixteenBitRoundingMatchesTheModelAtEveryStrength) {
         });
         Dib dib = picture_of(rows);
         ASSERT_EQ(dib_dither_24to16(&state, &dib, nullptr, nullptr), IMG_OK);
-        for (LONG y = 0; y < 23; ++y) {
+        for (LONG y = 0; y < size.height; ++y) {
             std::vector<BYTE> row = memory_row(dib, y);
-            for (int x = 0; x < 37; ++x) {
+            for (int x = 0; x < size.width; ++x) {
                 ASSERT_EQ(row[3 * x + 2], steps[y][x].out[0]) << "strength " << strength << " at " << x << "," << y;
                 ASSERT_EQ(row[3 * x + 1], steps[y][x].out[1]) << "strength " << strength << " at " << x << "," << y;
                 ASSERT_EQ(row[3 * x], steps[y][x].out[2]) << "strength " << strength << " at " << x << "," << y;
@@ -96,6 +105,7 @@ TEST(DitherModelTest, SixteenBitRoundingMatchesTheModelAtEveryStrength) {
         }
         free_dib(dib);
         dib_dither_free(&state);
+      }
     }
 }
 
@@ -103,21 +113,24 @@ TEST(DitherModelTest, FastDitherMatchesTheModel) {
     FastDither fast{};
     int result = dib_fastdither_init(&fast);
     ASSERT_TRUE(result == IMG_OK || result == IMG_ERR_NO_PALETTE);
-    Pixels rows = noisy_picture(41, 19, 99u);
-    auto steps = model(rows, [&](const int* v, const int* sums) {
-        int value[3];
-        for (int c = 0; c < 3; ++c) value[c] = fast.clamp[v[c] + (sums[c] >> 4)];
-        int index = 10 + 36 * (value[0] / 51) + 6 * (value[1] / 51) + value[2] / 51;
-        const RGBQUAD& p = fast.colors[index];
-        return Step{{index, 0, 0}, {value[0] - p.rgbRed, value[1] - p.rgbGreen, value[2] - p.rgbBlue}};
-    });
-    Dib dib = picture_of(rows);
-    ASSERT_EQ(dib_dither_image_fast(&fast, &dib, nullptr, nullptr), IMG_OK);
-    for (LONG y = 0; y < 19; ++y) {
-        std::vector<BYTE> row = memory_row(dib, y);
-        for (int x = 0; x < 41; ++x) ASSERT_EQ(row[x], steps[y][x].out[0]) << x << "," << y;
+    for (const PictureSize& size : {PictureSize{41, 19}, kSizes[1], kSizes[2], kSizes[3], kSizes[4], kSizes[5], kSizes[6]}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        Pixels rows = noisy_picture(size.width, size.height, 99u);
+        auto steps = model(rows, [&](const int* v, const int* sums) {
+            int value[3];
+            for (int c = 0; c < 3; ++c) value[c] = fast.clamp[v[c] + (sums[c] >> 4)];
+            int index = 10 + 36 * (value[0] / 51) + 6 * (value[1] / 51) + value[2] / 51;
+            const RGBQUAD& p = fast.colors[index];
+            return Step{{index, 0, 0}, {value[0] - p.rgbRed, value[1] - p.rgbGreen, value[2] - p.rgbBlue}};
+        });
+        Dib dib = picture_of(rows);
+        ASSERT_EQ(dib_dither_image_fast(&fast, &dib, nullptr, nullptr), IMG_OK);
+        for (LONG y = 0; y < size.height; ++y) {
+            std::vector<BYTE> row = memory_row(dib, y);
+            for (int x = 0; x < size.width; ++x) ASSERT_EQ(row[x], steps[y][x].out[0]) << x << "," << y;
+        }
+        free_dib(dib);
     }
-    free_dib(dib);
     dib_fastdither_free(&fast);
 }
 
