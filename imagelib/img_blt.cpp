@@ -38,7 +38,8 @@ bool has_true_color_mask(const Dib* dib)
 // palette-relative form lands both on the same entry, so the XOR passes cancel.
 COLORREF transparent_color_on_device(const PaletteManager* pm, COLORREF color)
 {
-    return (pm->flags & PM_FLAG_PALETTE_DEVICE) ? (0x02000000 | color) : color;
+    if (!(pm->flags & PM_FLAG_PALETTE_DEVICE)) return color;
+    return PALETTERGB(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
 // Where to draw and which part of the picture: the source rectangle is top-down, as callers give it.
