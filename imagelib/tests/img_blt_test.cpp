@@ -222,6 +222,13 @@ TEST_P(ImgBlt, DeviceBitmapsAreBlittedThroughTheMemoryDc) {
     EXPECT_STREQ(calls[0].name, "BitBlt");
     EXPECT_EQ(calls[0].rop, (DWORD)SRCCOPY);
     expect_drawn(0, 0, 4, colors_of(kIndices), 0, false);
+    // Stretched: the source rectangle of the device bitmap is top-down.
+    calls = record([&] { img_stretchblt(&pm_, dc_, &opaque, 0, 4, 8, 2, 0, 1, 4, 1, SRCCOPY); });
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_STREQ(calls[0].name, "StretchBlt");
+    expect_args(calls[0], {0, 4, 8, 2, 0, 1, 4, 1});
+    for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(shown(x, 5), on_screen(kColors[kIndices[(size_t)(4 + x / 2)]])) << x;
 
     Dib& clear = mapped(picture8(4, 2, kIndices, kColors), DIB_XP_COLOR, kColors[0]);
     ASSERT_NE(clear.ddb, (HBITMAP)0);
