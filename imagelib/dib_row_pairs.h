@@ -18,29 +18,6 @@
 #include <emmintrin.h>
 #define DIB_HAVE_ROW_PAIRS 1
 
-// The sums (in sixteenths) that reach the first row of the next pair, four lanes per pixel, kept
-// from pair to pair. Three spare entries before pixel 0 take the sums of pixels left of the row
-// that the start of a pair produces.
-class DibPairSums {
-public:
-    explicit DibPairSums(LONG width)
-        : block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4 * static_cast<SIZE_T>(width + kSpare) * sizeof(SHORT))),
-          base_(block_ ? static_cast<SHORT*>(GlobalLock(block_)) : nullptr) {}
-    ~DibPairSums() {
-        if (base_ != nullptr) GlobalUnlock(block_);
-        if (block_ != nullptr) GlobalFree(block_);
-    }
-    DibPairSums(const DibPairSums&) = delete;
-    DibPairSums& operator=(const DibPairSums&) = delete;
-    bool ok() const { return base_ != nullptr; }
-    SHORT* pixel0() const { return base_ + 4 * kSpare; }
-
-private:
-    static const LONG kSpare = 3;
-    HGLOBAL block_;
-    SHORT* base_;
-};
-
 // The errors of the last two steps and the sums below them that were computed last.
 struct DibPairChain {
     __m128i e1, e2, below;
@@ -74,10 +51,12 @@ inline __m128i dib_pair_load_bgr(const BYTE* first, const BYTE* second) {
 }
 
 // One step: the first row's pixel t and the second row's pixel t - 2. Kernel::pixel gets the sums
-// that reached both pixels and returns their errors.
+// that reached both pixels and returns their errors. The sums of the first row come from in_row,
+// those below the second go to out_row.
 template <bool kFirst, bool kSecond, bool kLastFirst, bool kLastSecond, typename Kernel>
-[[gnu::always_inline]] inline void dib_pair_step(const Kernel& kernel, LONG t, SHORT* sums_row, DibPairChain& c) {
-    __m128i above = kFirst ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sums_row + 4 * t)) : _mm_setzero_si128();
+[[gnu::always_inline]] inline void dib_pair_step(const Kernel& kernel, LONG t, const SHORT* in_row, SHORT* out_row,
+                                                 DibPairChain& c) {
+    __m128i above = kFirst ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in_row + 4 * t)) : _mm_setzero_si128();
     __m128i in = _mm_unpacklo_epi64(above, c.below);
     __m128i sums = _mm_add_epi16(_mm_sub_epi16(in, c.e1), _mm_slli_epi16(c.e1, 3));
     __m128i e = dib_pair_keep<kFirst, kSecond>(kernel.template pixel<kFirst, kSecond, kLastFirst, kLastSecond>(t, sums));
@@ -85,42 +64,131 @@ template <bool kFirst, bool kSecond, bool kLastFirst, bool kLastSecond, typename
     __m128i five = _mm_add_epi16(c.e1, _mm_slli_epi16(c.e1, 2));
     __m128i three = _mm_add_epi16(e, _mm_add_epi16(e, e));
     c.below = _mm_add_epi16(_mm_add_epi16(c.e2, five), three);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(sums_row + 4 * (t - 3)), _mm_castsi128_ps(c.below));
+    _mm_storeh_pi(reinterpret_cast<__m64*>(out_row + 4 * (t - 3)), _mm_castsi128_ps(c.below));
     c.e2 = c.e1;
     c.e1 = e;
 }
 
-// Runs a pair of rows (width >= 2) through the kernel; sums_row holds the sums for the first row
-// and receives those for the row after the second.
+// A step at the ends of a pair (t in 0 ... width + 2), where a row may have no pixel or its last.
 template <typename Kernel>
-void dib_pair_rows(const Kernel& kernel, LONG width, SHORT* sums_row) {
-    DibPairChain c{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-    dib_pair_step<true, false, false, false>(kernel, 0, sums_row, c);
-    if (width == 2) {
-        dib_pair_step<true, false, true, false>(kernel, 1, sums_row, c);
+[[gnu::always_inline]] inline void dib_pair_edge_step(const Kernel& kernel, LONG t, LONG width, const SHORT* in_row,
+                                                      SHORT* out_row, DibPairChain& c) {
+    const bool first = t < width, second = t >= 2 && t < width + 2;
+    const bool last_first = t == width - 1, last_second = t == width + 1;
+    if (first && second) {
+        if (last_first) {
+            dib_pair_step<true, true, true, false>(kernel, t, in_row, out_row, c);
+        } else {
+            dib_pair_step<true, true, false, false>(kernel, t, in_row, out_row, c);
+        }
+    } else if (first) {
+        if (last_first) {
+            dib_pair_step<true, false, true, false>(kernel, t, in_row, out_row, c);
+        } else {
+            dib_pair_step<true, false, false, false>(kernel, t, in_row, out_row, c);
+        }
+    } else if (second) {
+        if (last_second) {
+            dib_pair_step<false, true, false, true>(kernel, t, in_row, out_row, c);
+        } else {
+            dib_pair_step<false, true, false, false>(kernel, t, in_row, out_row, c);
+        }
     } else {
-        dib_pair_step<true, false, false, false>(kernel, 1, sums_row, c);
-        for (LONG t = 2; t < width - 1; ++t) dib_pair_step<true, true, false, false>(kernel, t, sums_row, c);
-        dib_pair_step<true, true, true, false>(kernel, width - 1, sums_row, c);
+        dib_pair_step<false, false, false, false>(kernel, t, in_row, out_row, c);
     }
-    dib_pair_step<false, true, false, false>(kernel, width, sums_row, c);
-    dib_pair_step<false, true, false, true>(kernel, width + 1, sums_row, c);
-    dib_pair_step<false, false, false, false>(kernel, width + 2, sums_row, c);
 }
 
-// Runs pair(y, rows) over the picture's rows two at a time (rows 1 for a last odd row), asking
-// cancel before each row as the one-row dithers do: a stop before the second row of a pair still
-// converts the first, so the rows converted are the same.
-template <typename Pair>
-int dib_pair_picture(LONG height, ImgCancelFn cancel, void* cancel_data, Pair&& pair) {
-    for (LONG y = 0; y < height; y += 2) {
-        if (cancel != nullptr && cancel(cancel_data) != 0) return IMG_ERR_CANCELLED;
-        const bool two = y + 1 < height;
-        if (two && cancel != nullptr && cancel(cancel_data) != 0) {
-            pair(y, 1);
-            return IMG_ERR_CANCELLED;
+// The sums (in sixteenths) that reach the first row of the next group of rows, four lanes per
+// pixel, kept from group to group, and those between the two pairs of a group of four. Three
+// spare entries before pixel 0 take the sums of pixels left of the row that the start of a pair
+// produces.
+class DibPairSums {
+public:
+    explicit DibPairSums(LONG width)
+        : entries_(width + kSpare),
+          block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * 4 * static_cast<SIZE_T>(entries_) * sizeof(SHORT))),
+          base_(block_ ? static_cast<SHORT*>(GlobalLock(block_)) : nullptr) {}
+    ~DibPairSums() {
+        if (base_ != nullptr) GlobalUnlock(block_);
+        if (block_ != nullptr) GlobalFree(block_);
+    }
+    DibPairSums(const DibPairSums&) = delete;
+    DibPairSums& operator=(const DibPairSums&) = delete;
+    bool ok() const { return base_ != nullptr; }
+    SHORT* between_groups() const { return base_ + 4 * kSpare; }
+    SHORT* between_pairs() const { return base_ + 4 * (entries_ + kSpare); }
+
+private:
+    static const LONG kSpare = 3;
+    LONG entries_;
+    HGLOBAL block_;
+    SHORT* base_;
+};
+
+// Runs a pair of rows (width >= 2) through the kernel.
+template <typename Kernel>
+void dib_pair_rows(const Kernel& kernel, LONG width, const DibPairSums& sums) {
+    SHORT* row = sums.between_groups();
+    DibPairChain c{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+    LONG t = 0;
+    for (; t < 2; ++t) dib_pair_edge_step(kernel, t, width, row, row, c);
+    {
+        DibPairChain m = c; // a copy whose address is never taken stays in registers
+        for (; t < width - 1; ++t) dib_pair_step<true, true, false, false>(kernel, t, row, row, m);
+        c = m;
+    }
+    for (; t <= width + 2; ++t) dib_pair_edge_step(kernel, t, width, row, row, c);
+}
+
+// Both pairs of a group of four at step t, where either may be at its ends.
+template <typename Kernel>
+[[gnu::always_inline]] inline void dib_quad_edge_step(const Kernel& upper, const Kernel& lower, LONG t, LONG width,
+                                                      SHORT* outer, SHORT* inner, DibPairChain& a, DibPairChain& b) {
+    if (t <= width + 2) dib_pair_edge_step(upper, t, width, outer, inner, a);
+    if (t >= 4) dib_pair_edge_step(lower, t - 4, width, inner, outer, b);
+}
+
+// Runs four rows (width >= 2) as two pairs, the second four pixels behind the first, so that four
+// chains overlap. The first pair's sums below go through their own row to the second.
+template <typename Kernel>
+void dib_quad_rows(const Kernel& upper, const Kernel& lower, LONG width, const DibPairSums& sums) {
+    SHORT* outer = sums.between_groups();
+    SHORT* inner = sums.between_pairs();
+    DibPairChain a{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+    DibPairChain b = a;
+    LONG t = 0;
+    for (; t < 6; ++t) dib_quad_edge_step(upper, lower, t, width, outer, inner, a, b);
+    {
+        DibPairChain ma = a, mb = b; // copies whose addresses are never taken stay in registers
+        for (; t < width - 1; ++t) {
+            dib_pair_step<true, true, false, false>(upper, t, outer, inner, ma);
+            dib_pair_step<true, true, false, false>(lower, t - 4, inner, outer, mb);
         }
-        pair(y, two ? 2 : 1);
+        a = ma;
+        b = mb;
+    }
+    for (; t <= width + 6; ++t) dib_quad_edge_step(upper, lower, t, width, outer, inner, a, b);
+}
+
+// Runs group(y, rows) over the picture's rows, four at a time while four remain, then two and one
+// (rows 4, 2 or 1). cancel is asked before each row as the one-row dithers do: a stop before a
+// row still converts the rows before it, so the rows converted are the same.
+template <typename Group>
+int dib_pair_picture(LONG height, ImgCancelFn cancel, void* cancel_data, Group&& group) {
+    LONG y = 0;
+    while (y < height) {
+        const LONG want = height - y >= 4 ? 4 : height - y >= 2 ? 2 : 1;
+        LONG allowed = 0;
+        while (allowed < want && (cancel == nullptr || cancel(cancel_data) == 0)) ++allowed;
+        if (allowed == 4) {
+            group(y, 4);
+        } else {
+            LONG done = 0;
+            for (; done + 2 <= allowed; done += 2) group(y + done, 2);
+            if (done < allowed) group(y + done, 1);
+        }
+        if (allowed < want) return IMG_ERR_CANCELLED;
+        y += allowed;
     }
     return IMG_OK;
 }
