@@ -23,14 +23,39 @@ MaskView::~MaskView()
     if (base_) GlobalUnlock(block_);
 }
 
+namespace {
+
+// Calls visit(x, y) for every black mask pixel whose next-picture pixel differs from the current one,
+// row by row from the top.
+template <typename Visit>
+void for_each_changed(const LeafAnimator& la, const MaskView& m, FrameBuffer* frames, Visit visit)
+{
+    const int bpp = static_cast<int>(la.bytes_per_pixel);
+    const FrameBuffer& cur = frames[FRAME_CURRENT];
+    const FrameBuffer& nxt = frames[FRAME_NEXT];
+    for (int y = 0; y < m.height(); y++) {
+        for (int x = 0; x < m.width(); x++) {
+            if (m.at(x, y) != 0) continue;
+            if (!frame_has(cur, x, y, la.region) || !frame_has(nxt, x, y, la.region)) continue;
+            if (std::memcmp(frame_pixel(cur, x, y, bpp), frame_pixel(nxt, x, y, bpp), bpp) == 0) continue;
+            visit(x, y);
+        }
+    }
+}
+
+}  // namespace
+
+// The list is counted before it is allocated, so that a full-screen mask never needs room for every
+// one of its pixels (the same list as allocating that room and shrinking it afterwards).
 PixelPos* build_list(LeafAnimator& la, const Dib* mask, LONG** profile, LONG* length, FrameBuffer* frames)
 {
     *length = 0;
     if (profile) *profile = nullptr;
     MaskView m(mask);
     if (!m.valid()) return nullptr;
-    const size_t room = static_cast<size_t>(m.width()) * m.height();
-    auto* list = static_cast<PixelPos*>(std::malloc((room ? room : 1) * sizeof(PixelPos)));
+    LONG n = 0;
+    for_each_changed(la, m, frames, [&](int, int) { n++; });
+    auto* list = static_cast<PixelPos*>(std::malloc((n ? n : 1) * sizeof(PixelPos)));
     if (!list) return nullptr;
     LONG* prof = nullptr;
     if (profile) {
@@ -40,19 +65,11 @@ PixelPos* build_list(LeafAnimator& la, const Dib* mask, LONG** profile, LONG* le
             return nullptr;
         }
     }
-    const int bpp = static_cast<int>(la.bytes_per_pixel);
-    const FrameBuffer& cur = frames[FRAME_CURRENT];
-    const FrameBuffer& nxt = frames[FRAME_NEXT];
-    LONG n = 0;
-    for (int y = 0; y < m.height(); y++) {
-        for (int x = 0; x < m.width(); x++) {
-            if (m.at(x, y) != 0) continue;
-            if (!frame_has(cur, x, y, la.region) || !frame_has(nxt, x, y, la.region)) continue;
-            if (std::memcmp(frame_pixel(cur, x, y, bpp), frame_pixel(nxt, x, y, bpp), bpp) == 0) continue;
-            list[n++] = PixelPos{static_cast<SHORT>(x), static_cast<SHORT>(y)};
-            if (prof) prof[x] = y;
-        }
-    }
+    LONG filled = 0;
+    for_each_changed(la, m, frames, [&](int x, int y) {
+        list[filled++] = PixelPos{static_cast<SHORT>(x), static_cast<SHORT>(y)};
+        if (prof) prof[x] = y;
+    });
     if (prof) {
         long long sum = 0;
         long positive = 0;
@@ -73,10 +90,7 @@ PixelPos* build_list(LeafAnimator& la, const Dib* mask, LONG** profile, LONG* le
         }
         *profile = prof;
     }
-    if (n > 0 && static_cast<size_t>(n) < room) {
-        if (auto* shrunk = static_cast<PixelPos*>(std::realloc(list, n * sizeof(PixelPos)))) list = shrunk;
-    }
-    *length = n;
+    *length = filled;
     return list;
 }
 

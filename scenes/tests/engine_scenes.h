@@ -32,29 +32,28 @@ inline void put_le(Bytes& b, uint32_t v, int bytes)
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// A 24-bit bitmap file, black where `black` says so and white elsewhere.
+// A 1-bit bitmap file (as the scene tools write masks), black where `black` says so, white elsewhere.
 inline Bytes mask_bmp(int width, int height, const Shape& black)
 {
-    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const uint32_t stride = ((static_cast<uint32_t>(width) + 31) / 32) * 4;
     const uint32_t data = stride * static_cast<uint32_t>(height);
     Bytes b{'B', 'M'};
-    put_le(b, 54 + data, 4);
+    put_le(b, 62 + data, 4);
     put_le(b, 0, 4);
-    put_le(b, 54, 4);
+    put_le(b, 62, 4);
     put_le(b, 40, 4);
     put_le(b, static_cast<uint32_t>(width), 4);
     put_le(b, static_cast<uint32_t>(height), 4);
     put_le(b, 1, 2);
-    put_le(b, 24, 2);
-    for (int i = 0; i < 6; ++i) put_le(b, i == 1 ? data : 0, 4);
+    put_le(b, 1, 2);
+    for (int i = 0; i < 6; ++i) put_le(b, i == 1 ? data : i >= 4 ? 2 : 0, 4);
+    put_le(b, 0x000000, 4);
+    put_le(b, 0xFFFFFF, 4);
     for (int y = height - 1; y >= 0; --y) {
-        for (int x = 0; x < width; ++x) {
-            const uint8_t v = black(x, y) ? 0 : 255;
-            b.push_back(v);
-            b.push_back(v);
-            b.push_back(v);
-        }
-        for (uint32_t p = static_cast<uint32_t>(width) * 3; p < stride; ++p) b.push_back(0);
+        Bytes row(stride, 0);
+        for (int x = 0; x < width; ++x)
+            if (!black(x, y)) row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        b.insert(b.end(), row.begin(), row.end());
     }
     return b;
 }
