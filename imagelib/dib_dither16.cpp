@@ -42,7 +42,7 @@ struct RoundPairKernel {
     BYTE* second;
 
     template <bool kFirst, bool kSecond, bool kLastFirst, bool kLastSecond>
-    __m128i pixel(LONG t, __m128i sums) const {
+    [[gnu::always_inline]] __m128i pixel(LONG t, __m128i sums) const {
         BYTE* a = first + 3 * t;
         BYTE* b = second + 3 * (t - 2);
         __m128i v = dib_pair_load_bgr<kFirst, kSecond, kLastFirst, kLastSecond>(a, b);

@@ -110,9 +110,7 @@ constexpr bool sixth_multiplier_is_exact() {
 }
 static_assert(sixth_multiplier_is_exact());
 
-// Two rows of a 24-bit picture onto the plain cube. The first row's indices go straight over its
-// own pixels; the second's into a row of their own, because for the first pair they would land on
-// pixels of the first row not yet read.
+// Two rows of a 24-bit picture onto the plain cube.
 struct FastPairKernel {
     const BYTE* first;
     const BYTE* second;
@@ -120,7 +118,7 @@ struct FastPairKernel {
     BYTE* out_second;
 
     template <bool kFirst, bool kSecond, bool kLastFirst, bool kLastSecond>
-    __m128i pixel(LONG t, __m128i sums) const {
+    [[gnu::always_inline]] __m128i pixel(LONG t, __m128i sums) const {
         __m128i v = dib_pair_load_bgr<kFirst, kSecond, kLastFirst, kLastSecond>(first + 3 * t, second + 3 * (t - 2));
         v = _mm_and_si128(v, _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255));
         __m128i x = _mm_min_epi16(_mm_add_epi16(v, _mm_srai_epi16(sums, 4)), _mm_set1_epi16(255));
@@ -133,32 +131,6 @@ struct FastPairKernel {
     }
 };
 
-// The 24-bit picture four or two rows at a time; a last odd row is paired with a blank row whose
-// indices are dropped. Only the first row of a group is written in place; the others would land on
-// rows of the group not yet read, so they wait in rows of their own until the group is done.
-int fast_pairs(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel, void* cancel_data) {
-    const LONG width = dib->header.biWidth;
-    const LONG in_scan = dib->scan_length;
-    DibPairSums sums(width);
-    DibNewBlock blank_block(3 * static_cast<SIZE_T>(width) + 4);
-    DibNewBlock later_block(3 * static_cast<SIZE_T>(out_scan));
-    DibLockedBlock blank(blank_block.get());
-    DibLockedBlock later(later_block.get());
-    if (!sums.ok() || blank.data() == nullptr || later.data() == nullptr) return IMG_ERR_MEMORY;
-    return dib_pair_picture(dib->header.biHeight, cancel, cancel_data, [&](LONG y, int rows) {
-        const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
-        BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
-        BYTE* held = later.data();
-        if (rows == 4) {
-            dib_quad_rows(FastPairKernel{in, in + in_scan, out, held}, FastPairKernel{in + 2 * in_scan, in + 3 * in_scan, held + out_scan, held + 2 * out_scan},
-                          width, sums);
-        } else {
-            dib_pair_rows(FastPairKernel{in, rows == 2 ? in + in_scan : blank.data(), out, held}, width, sums);
-        }
-        if (width < out_scan) std::memset(out + width, 0, static_cast<size_t>(out_scan - width));
-        if (rows > 1) std::memcpy(out + out_scan, held, static_cast<size_t>(rows - 1) * static_cast<size_t>(out_scan));
-    });
-}
 #endif
 
 int fast_rows(const FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel,
@@ -167,7 +139,10 @@ int fast_rows(const FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst
     const LONG width = dib->header.biWidth;
 #if defined(DIB_HAVE_ROW_PAIRS)
     if (plain_cube && dib->header.biBitCount == 24 && fast->xp_index < 0 && width >= 2) {
-        return fast_pairs(dib, src, dst, out_scan, cancel, cancel_data);
+        return dib_pairs_24_to_8(dib, src, dst, out_scan, cancel, cancel_data,
+                                 [](const BYTE* in_first, const BYTE* in_second, BYTE* out_first, BYTE* out_second) {
+                                     return FastPairKernel{in_first, in_second, out_first, out_second};
+                                 });
     }
 #endif
     DibErrorRows errors(width);

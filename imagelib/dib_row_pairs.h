@@ -12,6 +12,7 @@
 
 #include <cstring>
 
+#include "dib_pixels.h"
 #include "img_dib.h"
 
 #if defined(__SSE2__)
@@ -191,6 +192,37 @@ int dib_pair_picture(LONG height, ImgCancelFn cancel, void* cancel_data, Group&&
         y += allowed;
     }
     return IMG_OK;
+}
+
+// A dither of 24-bit rows into 8-bit rows of out_scan bytes, src and dst possibly the same block,
+// four or two rows at a time; a last odd row is paired with a blank row whose indices are dropped.
+// make(in_first, in_second, out_first, out_second) gives the kernel of a pair. Only the first row
+// of a group is written in place; the others would land on rows of the group not yet read, so
+// they wait in rows of their own until the group is done.
+template <typename MakeKernel>
+int dib_pairs_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel, void* cancel_data,
+                      MakeKernel&& make) {
+    const LONG width = dib->header.biWidth;
+    const LONG in_scan = dib->scan_length;
+    DibPairSums sums(width);
+    DibNewBlock blank_block(3 * static_cast<SIZE_T>(width) + 4);
+    DibNewBlock later_block(3 * static_cast<SIZE_T>(out_scan));
+    DibLockedBlock blank(blank_block.get());
+    DibLockedBlock later(later_block.get());
+    if (!sums.ok() || blank.data() == nullptr || later.data() == nullptr) return IMG_ERR_MEMORY;
+    return dib_pair_picture(dib->header.biHeight, cancel, cancel_data, [&](LONG y, int rows) {
+        const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
+        BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
+        BYTE* held = later.data();
+        if (rows == 4) {
+            dib_quad_rows(make(in, in + in_scan, out, held), make(in + 2 * in_scan, in + 3 * in_scan, held + out_scan, held + 2 * out_scan),
+                          width, sums);
+        } else {
+            dib_pair_rows(make(in, rows == 2 ? in + in_scan : blank.data(), out, held), width, sums);
+        }
+        if (width < out_scan) std::memset(out + width, 0, static_cast<size_t>(out_scan - width));
+        if (rows > 1) std::memcpy(out + out_scan, held, static_cast<size_t>(rows - 1) * static_cast<size_t>(out_scan));
+    });
 }
 
 #endif
