@@ -168,6 +168,21 @@ void gdi_surface_to_bgrx(const Surface& s, const RECT& r, uint32_t* out, int out
     const LONG x1 = r.right > s.width ? s.width : r.right, y1 = r.bottom > s.height ? s.height : r.bottom;
     for (LONG y = y0; y < y1; ++y) {
         uint32_t* o = out + size_t(y - r.top) * size_t(out_stride_pixels) + (x0 - r.left);
+        // True-colour rows are BGR(X) already: every frame presented goes through here.
+        if (pm.fmt == PixFmt::Bgr24 || pm.fmt == PixFmt::Bgrx32) {
+            const int bytes = pm.fmt == PixFmt::Bgr24 ? 3 : 4;
+            const uint8_t* in = pm.row(y) + size_t(x0) * bytes;
+            LONG x = x0;
+            // Four-byte loads; the last pixel of a 24-bit row may end the block, so it is read bytewise.
+            for (; x + 1 < x1; ++x, in += bytes) {
+                uint32_t v;
+                std::memcpy(&v, in, 4);
+                *o++ = v & 0xFFFFFF;
+            }
+            for (; x < x1; ++x, in += bytes)
+                *o++ = uint32_t(in[0]) | (uint32_t(in[1]) << 8) | (uint32_t(in[2]) << 16);
+            continue;
+        }
         for (LONG x = x0; x < x1; ++x) {
             uint32_t v = read_pixel(pm, x, y);
             if (pm.fmt == PixFmt::Sys8) {
