@@ -65,17 +65,29 @@ std::string write_bench_scene(const std::string& dir, int pictures, bool own_pal
     return path;
 }
 
+long status_kb(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return 0;
+}
+
 // A scene loaded and shown on an emulated screen, as the shell has it when the transitions begin.
 struct LoadedScene {
     PaletteManager pm{};
     std::unique_ptr<Scene> scene{new Scene()};
     bool ok = false;
+    long loaded_peak_kb = 0;  // peak resident size once scene_load returned
     LoadedScene(const std::string& path, int screen_bits)
     {
         platform_gdi_reset_screen(kWidth, kHeight, screen_bits);
         img_init_palette_manager(&pm);
         SizeRatio ratio{8, 8, 8, 8};
         if (scene_load(scene.get(), path.c_str(), &pm, kWidth, kHeight, &ratio, 0) != 0) return;
+        loaded_peak_kb = status_kb("VmHWM");
         scene_start_loading(scene.get());
         while (scene_show_first(scene.get()) == 0) {
         }
@@ -167,16 +179,6 @@ void BM_LeafTick(benchmark::State& state)
 }
 BENCHMARK(BM_LeafTick)->Arg(5000)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-long status_kb(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    const std::string key = std::string(field) + ":";
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
-    return 0;
-}
-
 // Peak memory while a scene plays through, against the pixel blocks the design keeps alive: three
 // frames, three pictures, the three masks, and the dither cache (none on a 24-bit screen).
 void BM_ScenePeakMemory(benchmark::State& state)
@@ -191,21 +193,25 @@ void BM_ScenePeakMemory(benchmark::State& state)
             state.SkipWithError("scene did not load");
             return;
         }
+        const long shown_kb = status_kb("VmHWM");
         LeafAnimator la{};
         scene_random_seed(9);
         start_leaves(ls.scene.get(), &la, 5);
-        const WalkResult w = walk_scene(ls.scene.get(), &la, 200000);
+        const WalkResult w = walk_scene(ls.scene.get(), &la, state.range(0) ? 200000 : 0);
         const long peak_kb = status_kb("VmHWM");
         leaf_free(&la);
         const double frame = static_cast<double>(kWidth) * kHeight * 3;
         const double design = 3 * frame + 3 * frame + 3.0 * kWidth * kHeight;
         state.counters["peak_MB"] = (peak_kb - base_kb) / 1024.0;
+        state.counters["shown_peak_MB"] = (shown_kb - base_kb) / 1024.0;
+        state.counters["loaded_peak_MB"] = (ls.loaded_peak_kb - base_kb) / 1024.0;
         state.counters["design_MB"] = design / (1024.0 * 1024.0);
         state.counters["x_design"] = (peak_kb - base_kb) * 1024.0 / design;
         state.counters["transitions"] = w.transitions;
     }
 }
-BENCHMARK(BM_ScenePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Arg 0 stops once the first two pictures are shown; arg 1 plays the scene to its end.
+BENCHMARK(BM_ScenePeakMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
