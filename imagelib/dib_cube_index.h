@@ -1,7 +1,8 @@
 // A flat copy of a colour cube for answering many lookups in a row: the nodes in an array, and the
 // colour-holding nodes in the order the lookup visits them (children first), so that the search
 // area of a lookup is one contiguous run of candidates. Answers are those of dib_lookup_color with
-// no exclusion.
+// no exclusion. Distances are the exact squared differences, so the nearest is the one the
+// cube's table of squares picks, the first visited of equally near ones.
 #pragma once
 
 #include <vector>
@@ -21,13 +22,14 @@ private:
         int first, end; // candidates of the subtree
         BYTE red, green, blue;
     };
-    struct Candidate {
-        int red, green, blue;
-        LONG index;
-    };
     int copy(const ColorCube* cube, const ColorCubeNode* node, int parent);
+    int nearest_in(int first, int end, int r, int g, int b) const;
 
     std::vector<Node> nodes_;
-    std::vector<Candidate> candidates_;
-    const DWORD* squares_ = nullptr;
+    // The candidates' colours as sixteen-bit pairs red, green and blue, 0, so that one
+    // multiply-add gives two squared differences; a few pairs of padding let the last group of four
+    // be read whole.
+    std::vector<SHORT> red_green_;
+    std::vector<SHORT> blue_zero_;
+    std::vector<LONG> indices_;
 };
