@@ -85,6 +85,22 @@ void row_true(const Blit&, const uint8_t* s, int sx0, const int* xm, int n, uint
     for (int i = 0; i < n; ++i) put<DB>(o + i * DB, rgb_to_native(D, get_rgb<S>(s, xm ? xm[i] : sx0 + i)));
 }
 
+// The commonest pair, 24-bit pictures onto a 32-bit screen, as a plain byte loop the compiler can widen.
+void row_bgr24_to_bgrx32(const Blit& b, const uint8_t* s, int sx0, const int* xm, int n, uint8_t* o)
+{
+    if (xm) {
+        row_true<PixFmt::Bgr24, PixFmt::Bgrx32>(b, s, sx0, xm, n, o);
+        return;
+    }
+    const uint8_t* in = s + size_t(sx0) * 3;
+    for (int i = 0; i < n; ++i, in += 3, o += 4) {
+        o[0] = in[0];
+        o[1] = in[1];
+        o[2] = in[2];
+        o[3] = 0;
+    }
+}
+
 template <PixFmt S>
 void row_true_inv(const Blit& b, const uint8_t* s, int sx0, const int* xm, int n, uint8_t* o)
 {
@@ -125,6 +141,8 @@ RowFn lut_for(int db)
 template <PixFmt S>
 RowFn true_for(PixFmt d)
 {
+    if constexpr (S == PixFmt::Bgr24)
+        if (d == PixFmt::Bgrx32) return row_bgr24_to_bgrx32;
     switch (d) {
     case PixFmt::Rgb555: return row_true<S, PixFmt::Rgb555>;
     case PixFmt::Rgb565: return row_true<S, PixFmt::Rgb565>;

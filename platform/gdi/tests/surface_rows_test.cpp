@@ -46,4 +46,36 @@ TEST_P(SurfaceRows, RectanglesUpToTheBlockEndKeepEveryPixel)
 
 INSTANTIATE_TEST_SUITE_P(TrueColour, SurfaceRows, ::testing::Values(24, 32));
 
+// A 24-bit picture drawn onto each true-colour screen arrives with every pixel.
+TEST_P(SurfaceRows, TwentyFourBitPictureDrawnOntoTheScreen)
+{
+    ASSERT_TRUE(platform_gdi_reset_screen(320, 200, GetParam()));
+    auto surface = plat::gdi_surface_create(9, 3);
+    ASSERT_TRUE(surface);
+    HDC dc = plat::gdi_create_surface_dc(surface, POINT{0, 0}, RECT{0, 0, 9, 3}, [](const RECT&) {});
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = 7;
+    info.bmiHeader.biHeight = -3;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    const int stride = (7 * 3 + 3) & ~3;
+    std::vector<uint8_t> bits(size_t(stride) * 3);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 7; x++) {
+            uint8_t* p = bits.data() + y * stride + x * 3;
+            p[0] = uint8_t(10 * x);       // blue
+            p[1] = uint8_t(100 + y);      // green
+            p[2] = uint8_t(200 + x + y);  // red
+        }
+    ASSERT_EQ(SetDIBitsToDevice(dc, 1, 0, 7, 3, 0, 0, 0, 3, bits.data(), &info, DIB_RGB_COLORS), 3);
+    std::vector<uint32_t> out(27);
+    plat::gdi_surface_to_bgrx(*surface, RECT{0, 0, 9, 3}, out.data(), 9);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 7; x++)
+            EXPECT_EQ(out[size_t(y) * 9 + x + 1], (uint32_t(200 + x + y) << 16) | (uint32_t(100 + y) << 8) | uint32_t(10 * x))
+                << x << "," << y;
+    plat::gdi_release_surface_dc(dc);
+}
+
 }  // namespace
