@@ -81,10 +81,15 @@ struct LoadedScene {
     std::unique_ptr<Scene> scene{new Scene()};
     bool ok = false;
     long loaded_peak_kb = 0;  // peak resident size once scene_load returned
-    LoadedScene(const std::string& path, int screen_bits)
+    // The emulated screen and the palette manager: there before any scene.
+    explicit LoadedScene(int screen_bits)
     {
         platform_gdi_reset_screen(kWidth, kHeight, screen_bits);
         img_init_palette_manager(&pm);
+    }
+    LoadedScene(const std::string& path, int screen_bits) : LoadedScene(screen_bits) { load(path); }
+    void load(const std::string& path)
+    {
         SizeRatio ratio{8, 8, 8, 8};
         if (scene_load(scene.get(), path.c_str(), &pm, kWidth, kHeight, &ratio, 0) != 0) return;
         loaded_peak_kb = status_kb("VmHWM");
@@ -185,10 +190,11 @@ void BM_ScenePeakMemory(benchmark::State& state)
 {
     const std::string& path = scene_path(false);
     for (auto _ : state) {
-        malloc_trim(0);  // freed blocks of earlier runs go back, so that what the scene takes shows
+        LoadedScene ls(24);  // the screen's own surface is not the scene's
+        malloc_trim(0);      // freed blocks of earlier runs go back, so that what the scene takes shows
         std::ofstream("/proc/self/clear_refs") << "5";  // restart the peak from here
         const long base_kb = status_kb("VmRSS");
-        LoadedScene ls(path, 24);
+        ls.load(path);
         if (!ls.ok) {
             state.SkipWithError("scene did not load");
             return;

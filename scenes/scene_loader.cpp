@@ -150,9 +150,13 @@ int scene_prepare_mask(Scene* scene, int index)
         code = dib_dither_image_fast(&scene->palette_manager->fast_dither, &mask, scene_cancel_requested, scene);
     if (code != IMG_OK) return code;
     std::memcpy(mask.display_colors, mask.file_colors, mask.color_bytes);
+    // The reduction wrote 8-bit rows into the block of the 24-bit picture: give the rest back, since the
+    // masks stay for the whole scene.
+    const size_t bytes = static_cast<size_t>(mask.scan_length) * static_cast<size_t>(mask.header.biHeight);
+    if (GlobalSize(mask.bits) > bytes)
+        if (HGLOBAL smaller = GlobalReAlloc(mask.bits, bytes, GMEM_MOVEABLE)) mask.bits = smaller;
     BYTE* p = static_cast<BYTE*>(GlobalLock(mask.bits));
     if (!p) return IMG_ERR_MEMORY;
-    const size_t bytes = static_cast<size_t>(mask.scan_length) * static_cast<size_t>(mask.header.biHeight);
     for (size_t i = 0; i < bytes; i++) p[i] = p[i] > kMaskThreshold ? 0xFF : 0x00;
     GlobalUnlock(mask.bits);
     return IMG_OK;

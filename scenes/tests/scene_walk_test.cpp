@@ -77,6 +77,12 @@ TEST_F(WalkTest, BlackoutAndCompositionFollowTheMasks)
     show_first();
     ASSERT_EQ(scene->load_failed.load(), 0u);
 
+    // Prepared masks keep only their 8-bit rows.
+    for (LONG m : {scene->mask_a_index, scene->mask_b_index, scene->mask_c_index}) {
+        const Dib& mask = scene->entries[m].dib;
+        EXPECT_EQ(mask.header.biBitCount, 8);
+        EXPECT_EQ(GlobalSize(mask.bits), static_cast<SIZE_T>(mask.scan_length) * mask.header.biHeight);
+    }
     const Dib& second = scene->entries[scene->first_picture + 1].dib;
     Locked a(scene->entries[scene->mask_a_index].dib), pic(second);
     ASSERT_TRUE(a.valid() && pic.valid());
