@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine_scenes.h"
@@ -19,6 +20,11 @@ struct DemoCase {
     const char* file;
     int screen_bits;
 };
+
+void PrintTo(const DemoCase& c, std::ostream* os)
+{
+    *os << c.file << " on a " << c.screen_bits << "-bit screen";
+}
 
 class DemoWalk : public ::testing::TestWithParam<DemoCase> {
 protected:
