@@ -22,6 +22,7 @@ LeafAnimator g_leaf;
 namespace {
 
 constexpr int kSpeedRates[5] = {2, 10, 30, 80, 200};
+constexpr LONG kLeafReach = 16;  // sprite size and sideways wander of a leaf, with room to spare
 
 bool scene_falling()
 {
@@ -48,6 +49,40 @@ void copy_current_to_display()
     FrameBuffer& display = g_scene.frames[FRAME_DISPLAY];
     const FrameBuffer& current = g_scene.frames[FRAME_CURRENT];
     if (display.bits && current.bits) std::memcpy(display.bits, current.bits, display.size < current.size ? display.size : current.size);
+}
+
+// The same for the rows and columns of r only. Frame current changes only inside the masks' bounds, where
+// the transition writes, so outside them display already holds it since the full copy of the first show;
+// copying the whole frame every tick would cost the most of a tick at full screen.
+void copy_current_to_display(const RECT& r)
+{
+    FrameBuffer& display = g_scene.frames[FRAME_DISPLAY];
+    const FrameBuffer& current = g_scene.frames[FRAME_CURRENT];
+    if (!display.bits || !current.bits || !display.info || display.stride != current.stride || display.size != current.size) {
+        copy_current_to_display();
+        return;
+    }
+    const LONG height = display.info->bmiHeader.biHeight < 0 ? -display.info->bmiHeader.biHeight : display.info->bmiHeader.biHeight;
+    const LONG width = display.info->bmiHeader.biWidth;
+    const LONG bytes = display.info->bmiHeader.biBitCount / 8;
+    const LONG left = r.left < 0 ? 0 : r.left, right = r.right > width ? width : r.right;
+    const LONG top = r.top < 0 ? 0 : r.top, bottom = r.bottom > height ? height : r.bottom;
+    if (bytes <= 0 || left >= right || top >= bottom) return;
+    const bool bottom_up = display.info->bmiHeader.biHeight > 0;
+    for (LONG y = top; y < bottom; y++) {
+        const size_t row = static_cast<size_t>(bottom_up ? height - 1 - y : y) * static_cast<size_t>(display.stride);
+        const size_t offset = row + static_cast<size_t>(left * bytes);
+        std::memcpy(display.bits + offset, current.bits + offset, static_cast<size_t>((right - left) * bytes));
+    }
+}
+
+// The union of the areas of masks A and B: all that a transition changes.
+RECT changed_area()
+{
+    const RECT& a = g_leaf.bounds_a;
+    const RECT& b = g_leaf.bounds_b;
+    return RECT{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
+                a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
 // A copy of the iris record with the shell's timing.
@@ -87,13 +122,13 @@ void first_show()
 
 void show_step()
 {
-    copy_current_to_display();
+    const RECT changed = changed_area();
+    // Leaves wander a few pixels and their sprites reach past the point they start from: the copy reaches
+    // wider than the blit so that none of their old pixels stays behind in display for a repaint.
+    copy_current_to_display(RECT{changed.left - kLeafReach, changed.top - kLeafReach, changed.right + kLeafReach,
+                                 changed.bottom + kLeafReach});
     bool advance = false;
     if (g_saver.mode != MODE_PREVIEW) advance = leaf_step(&g_leaf, g_scene.frames) == 0 && scene_active();
-    const RECT& a = g_leaf.bounds_a;
-    const RECT& b = g_leaf.bounds_b;
-    RECT changed{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top, a.right > b.right ? a.right : b.right,
-                 a.bottom > b.bottom ? a.bottom : b.bottom};
     blit_display(changed);
     if (!advance || driver_state == DRIVER_FINISHING) return;
     if (scene_advance(&g_scene) != 0) {

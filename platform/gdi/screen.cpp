@@ -173,6 +173,19 @@ void gdi_surface_to_bgrx(const Surface& s, const RECT& r, uint32_t* out, int out
             const int bytes = pm.fmt == PixFmt::Bgr24 ? 3 : 4;
             const uint8_t* in = pm.row(y) + size_t(x0) * bytes;
             LONG x = x0;
+            // Four 24-bit pixels from three little-endian words at a time.
+            if (bytes == 3) {
+                for (; x + 4 <= x1; x += 4, in += 12, o += 4) {
+                    uint32_t a, b, c;
+                    std::memcpy(&a, in, 4);
+                    std::memcpy(&b, in + 4, 4);
+                    std::memcpy(&c, in + 8, 4);
+                    o[0] = a & 0xFFFFFF;
+                    o[1] = (a >> 24) | ((b & 0xFFFF) << 8);
+                    o[2] = (b >> 16) | ((c & 0xFF) << 16);
+                    o[3] = c >> 8;
+                }
+            }
             // Four-byte loads; the last pixel of a 24-bit row may end the block, so it is read bytewise.
             for (; x + 1 < x1; ++x, in += bytes) {
                 uint32_t v;

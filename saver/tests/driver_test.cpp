@@ -1,6 +1,8 @@
 // The presentation driver through the saver window's timer: a whole scene from the opening iris to the
 // closing one, a scene whose loader fails, the speed table, settings, repaints and the preview.
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 
 #include "window_test_fixture.h"
@@ -153,6 +155,39 @@ TEST_F(DriverTest, RepaintWhilePreparingShowsBlackWithTheLoadingNotice)
         TearDown();
         reset_globals();
     }
+}
+
+// Outside the masks' area (and the few pixels leaves reach past it) display holds what current holds on
+// every tick, so a repaint never shows old leaves.
+TEST_F(DriverTest, DisplayFollowsCurrentOutsideTheChangingArea)
+{
+    setting_set_int("Speed", 5);
+    setting_set_int("Size", 8);
+    add_scene("only.gmv", saver_test_scene(3, 2));
+    open();
+    int checked = 0;
+    on_tick_ = [&] {
+        if (driver_state != DRIVER_SHOWING && driver_state != DRIVER_FINISHING) return;
+        const FrameBuffer& d = g_scene.frames[FRAME_DISPLAY];
+        const FrameBuffer& c = g_scene.frames[FRAME_CURRENT];
+        const RECT& a = g_leaf.bounds_a;
+        const RECT& b = g_leaf.bounds_b;
+        const LONG left = std::min(a.left, b.left) - 16, right = std::max(a.right, b.right) + 16;
+        const LONG top = std::min(a.top, b.top) - 16, bottom = std::max(a.bottom, b.bottom) + 16;
+        const LONG h = std::abs(d.info->bmiHeader.biHeight), bytes = d.info->bmiHeader.biBitCount / 8;
+        for (LONG y = 0; y < h; y++) {
+            const LONG row = d.info->bmiHeader.biHeight > 0 ? h - 1 - y : y;
+            for (LONG x = 0; x < g_scene.width; x++) {
+                if (x >= left && x < right && y >= top && y < bottom) continue;
+                const size_t at = static_cast<size_t>(row) * d.stride + static_cast<size_t>(x * bytes);
+                ASSERT_EQ(std::memcmp(d.bits + at, c.bits + at, static_cast<size_t>(bytes)), 0) << x << "," << y;
+            }
+        }
+        checked++;
+    };
+    run_ticks(kMaxTicks, [] { return driver_state == DRIVER_HOLD; });
+    EXPECT_EQ(driver_state, DRIVER_HOLD);
+    EXPECT_GT(checked, 10);
 }
 
 TEST_F(DriverTest, RepaintWhileShowingRedrawsThePicture)

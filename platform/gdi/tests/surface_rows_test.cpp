@@ -16,11 +16,11 @@ TEST_P(SurfaceRows, RectanglesUpToTheBlockEndKeepEveryPixel)
 {
     const int bits = GetParam(), bytes = bits / 8;
     ASSERT_TRUE(platform_gdi_reset_screen(320, 200, bits));
-    auto surface = plat::gdi_surface_create(7, 5);  // odd width: 24-bit rows are padded, the last one is not
+    auto surface = plat::gdi_surface_create(11, 5);  // odd width: runs of four pixels and the rest
     ASSERT_TRUE(surface);
     auto expected = [](int x, int y) { return uint32_t(0x10 + x) | (uint32_t(0x40 + y) << 8) | (uint32_t(0x80 + x * y) << 16); };
     for (int y = 0; y < 5; y++)
-        for (int x = 0; x < 7; x++) {
+        for (int x = 0; x < 11; x++) {
             uint8_t* p = surface->pixels.get() + y * surface->stride + x * bytes;
             const uint32_t v = expected(x, y);
             p[0] = v & 0xFF;
@@ -28,7 +28,7 @@ TEST_P(SurfaceRows, RectanglesUpToTheBlockEndKeepEveryPixel)
             p[2] = (v >> 16) & 0xFF;
             if (bytes == 4) p[3] = 0xEE;  // not part of the colour
         }
-    const RECT rects[] = {{0, 0, 7, 5}, {2, 3, 7, 5}, {6, 4, 7, 5}, {-2, -1, 9, 6}};
+    const RECT rects[] = {{0, 0, 11, 5}, {2, 3, 11, 5}, {1, 0, 6, 2}, {10, 4, 11, 5}, {-2, -1, 13, 6}};
     for (const RECT& r : rects) {
         const int w = r.right - r.left, h = r.bottom - r.top;
         std::vector<uint32_t> out(size_t(w) * h, 0xDEADBEEF);
@@ -36,7 +36,7 @@ TEST_P(SurfaceRows, RectanglesUpToTheBlockEndKeepEveryPixel)
         for (int y = r.top; y < r.bottom; y++)
             for (int x = r.left; x < r.right; x++) {
                 const uint32_t got = out[size_t(y - r.top) * w + (x - r.left)];
-                if (x < 0 || y < 0 || x >= 7 || y >= 5)
+                if (x < 0 || y < 0 || x >= 11 || y >= 5)
                     EXPECT_EQ(got, 0xDEADBEEFu) << x << "," << y;  // outside the surface: left alone
                 else
                     EXPECT_EQ(got, expected(x, y)) << x << "," << y;
