@@ -37,11 +37,15 @@ void blackout(Scene* scene, Dib& picture, int index)
             BYTE* row = pixels + static_cast<size_t>(h - 1 - y) * picture.scan_length;
             const BYTE* r1 = y < h1 ? a + static_cast<size_t>(h1 - 1 - y) * m1.scan_length : nullptr;
             const BYTE* r2 = y < h2 ? b + static_cast<size_t>(h2 - 1 - y) * m2.scan_length : nullptr;
-            for (LONG x = 0; x < width; x++) {
-                const bool white1 = r1 && r1[x];
-                const bool white2 = r2 && r2[x];
-                const bool clear = (!r1 && white2) || (!r2 && white1) || (white1 && white2);
-                if (clear) std::memset(row + x * bpp, 0, bpp);
+            // A row only one mask has is tested on that mask alone.
+            const BYTE* only = r1 && r2 ? nullptr : r1 ? r1 : r2;
+            if (!only && bpp == 1) {
+                for (LONG x = 0; x < width; x++) row[x] = (r1[x] != 0) & (r2[x] != 0) ? 0 : row[x];
+            } else {
+                for (LONG x = 0; x < width; x++) {
+                    const bool clear = only ? only[x] != 0 : (r1[x] != 0) & (r2[x] != 0);
+                    if (clear) std::memset(row + x * bpp, 0, bpp);
+                }
             }
         }
     }
