@@ -60,7 +60,7 @@ struct RoundPairKernel {
     }
 };
 
-// Four or two rows at a time; a last odd row is paired with a scratch row whose results are dropped.
+// A group of rows at a time; a last odd row is paired with a scratch row whose results are dropped.
 int round_pairs(BYTE* bits, const Dib* dib, ImgCancelFn cancel, void* cancel_data) {
     const LONG width = dib->header.biWidth;
     DibPairSums sums(width);
@@ -68,13 +68,9 @@ int round_pairs(BYTE* bits, const Dib* dib, ImgCancelFn cancel, void* cancel_dat
     DibLockedBlock scratch(scratch_block.get());
     if (!sums.ok() || scratch.data() == nullptr) return IMG_ERR_MEMORY;
     return dib_pair_picture(dib->header.biHeight, cancel, cancel_data, [&](LONG y, int rows) {
-        BYTE* row = bits + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
-        const LONG scan = dib->scan_length;
-        if (rows == 4) {
-            dib_quad_rows(RoundPairKernel{row, row + scan}, RoundPairKernel{row + 2 * scan, row + 3 * scan}, width, sums);
-        } else {
-            dib_pair_rows(RoundPairKernel{row, rows == 2 ? row + scan : scratch.data()}, width, sums);
-        }
+        BYTE* first = bits + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(dib->scan_length);
+        auto row = [&](int r) { return r < rows ? first + static_cast<SIZE_T>(r) * static_cast<SIZE_T>(dib->scan_length) : scratch.data(); };
+        dib_run_group(rows, width, sums, [&](int pair) { return RoundPairKernel{row(2 * pair), row(2 * pair + 1)}; });
     });
 }
 #endif

@@ -123,10 +123,10 @@ struct FastPairKernel {
         v = _mm_and_si128(v, _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255));
         __m128i x = _mm_min_epi16(_mm_add_epi16(v, _mm_srai_epi16(sums, 4)), _mm_set1_epi16(255));
         __m128i sixth = _mm_mulhi_epu16(x, _mm_set1_epi16(kSixthMultiplier));
-        __m128i weighted = _mm_madd_epi16(sixth, _mm_set_epi16(0, 36, 6, 1, 0, 36, 6, 1));
-        __m128i index = _mm_add_epi32(weighted, _mm_shuffle_epi32(weighted, _MM_SHUFFLE(2, 3, 0, 1)));
+        // Each weighted sixth is below 256, so the byte sums of each half are the two indices.
+        __m128i index = _mm_sad_epu8(_mm_mullo_epi16(sixth, _mm_set_epi16(0, 36, 6, 1, 0, 36, 6, 1)), _mm_setzero_si128());
         if constexpr (kFirst) out_first[t] = static_cast<BYTE>(kCubeFirst + _mm_cvtsi128_si32(index));
-        if constexpr (kSecond) out_second[t - 2] = static_cast<BYTE>(kCubeFirst + _mm_cvtsi128_si32(_mm_shuffle_epi32(index, 2)));
+        if constexpr (kSecond) out_second[t - 2] = static_cast<BYTE>(kCubeFirst + _mm_extract_epi16(index, 4));
         return _mm_sub_epi16(x, _mm_mullo_epi16(sixth, _mm_set1_epi16(51)));
     }
 };

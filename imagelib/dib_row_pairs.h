@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <utility>
 
 #include "dib_pixels.h"
 #include "img_dib.h"
@@ -99,15 +100,19 @@ template <typename Kernel>
     }
 }
 
+// Rows of up to this many pairs run at once: two keep four chains in flight; with three, the
+// chains' state no longer fits the sixteen vector registers.
+const int kDibMaxPairs = 2;
+
 // The sums (in sixteenths) that reach the first row of the next group of rows, four lanes per
-// pixel, kept from group to group, and those between the two pairs of a group of four. Three
-// spare entries before pixel 0 take the sums of pixels left of the row that the start of a pair
-// produces.
+// pixel, kept from group to group (row 0), and those between the pairs of a group (rows 1 ...).
+// Three spare entries before pixel 0 take the sums of pixels left of the row that the start of a
+// pair produces.
 class DibPairSums {
 public:
     explicit DibPairSums(LONG width)
         : entries_(width + kSpare),
-          block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * 4 * static_cast<SIZE_T>(entries_) * sizeof(SHORT))),
+          block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kDibMaxPairs * 4 * static_cast<SIZE_T>(entries_) * sizeof(SHORT))),
           base_(block_ ? static_cast<SHORT*>(GlobalLock(block_)) : nullptr) {}
     ~DibPairSums() {
         if (base_ != nullptr) GlobalUnlock(block_);
@@ -116,8 +121,7 @@ public:
     DibPairSums(const DibPairSums&) = delete;
     DibPairSums& operator=(const DibPairSums&) = delete;
     bool ok() const { return base_ != nullptr; }
-    SHORT* between_groups() const { return base_ + 4 * kSpare; }
-    SHORT* between_pairs() const { return base_ + 4 * (entries_ + kSpare); }
+    SHORT* row(int pair) const { return base_ + 4 * (static_cast<LONG>(pair) * entries_ + kSpare); }
 
 private:
     static const LONG kSpare = 3;
@@ -126,67 +130,61 @@ private:
     SHORT* base_;
 };
 
-// Runs a pair of rows (width >= 2) through the kernel.
-template <typename Kernel>
-void dib_pair_rows(const Kernel& kernel, LONG width, const DibPairSums& sums) {
-    SHORT* row = sums.between_groups();
-    DibPairChain c{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-    LONG t = 0;
-    for (; t < 2; ++t) dib_pair_edge_step(kernel, t, width, row, row, c);
-    {
-        DibPairChain m = c; // a copy whose address is never taken stays in registers
-        for (; t < width - 1; ++t) dib_pair_step<true, true, false, false>(kernel, t, row, row, m);
-        c = m;
+// Each pair of a group runs four pixels behind the one before it and reads the sums that pair
+// leaves in the row between them; the last pair leaves its sums for the next group.
+template <size_t kPairs, typename Kernel, size_t... P>
+[[gnu::always_inline]] inline void dib_group_main_step(const Kernel (&kernels)[kPairs], LONG t, SHORT* const (&rows)[kPairs],
+                                                       DibPairChain (&c)[kPairs], std::index_sequence<P...>) {
+    (dib_pair_step<true, true, false, false>(kernels[P], t - 4 * static_cast<LONG>(P), rows[P], rows[(P + 1) % kPairs], c[P]), ...);
+}
+
+template <size_t kPairs, typename Kernel, size_t... P>
+[[gnu::always_inline]] inline void dib_group_edge_step(const Kernel (&kernels)[kPairs], LONG t, LONG width,
+                                                       SHORT* const (&rows)[kPairs], DibPairChain (&c)[kPairs],
+                                                       std::index_sequence<P...>) {
+    auto one = [&](const Kernel& kernel, LONG u, SHORT* in_row, SHORT* out_row, DibPairChain& chain) {
+        if (u >= 0 && u <= width + 2) dib_pair_edge_step(kernel, u, width, in_row, out_row, chain);
+    };
+    (one(kernels[P], t - 4 * static_cast<LONG>(P), rows[P], rows[(P + 1) % kPairs], c[P]), ...);
+}
+
+// Runs 2 * kPairs rows (width >= 2) through their pairs' kernels.
+template <size_t kPairs, typename Kernel>
+void dib_group_rows(const Kernel (&kernels)[kPairs], LONG width, const DibPairSums& sums) {
+    SHORT* rows[kPairs];
+    DibPairChain c[kPairs];
+    for (size_t p = 0; p < kPairs; ++p) {
+        rows[p] = sums.row(static_cast<int>(p));
+        c[p] = DibPairChain{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
     }
-    for (; t <= width + 2; ++t) dib_pair_edge_step(kernel, t, width, row, row, c);
-}
-
-// Both pairs of a group of four at step t, where either may be at its ends.
-template <typename Kernel>
-[[gnu::always_inline]] inline void dib_quad_edge_step(const Kernel& upper, const Kernel& lower, LONG t, LONG width,
-                                                      SHORT* outer, SHORT* inner, DibPairChain& a, DibPairChain& b) {
-    if (t <= width + 2) dib_pair_edge_step(upper, t, width, outer, inner, a);
-    if (t >= 4) dib_pair_edge_step(lower, t - 4, width, inner, outer, b);
-}
-
-// Runs four rows (width >= 2) as two pairs, the second four pixels behind the first, so that four
-// chains overlap. The first pair's sums below go through their own row to the second.
-template <typename Kernel>
-void dib_quad_rows(const Kernel& upper, const Kernel& lower, LONG width, const DibPairSums& sums) {
-    SHORT* outer = sums.between_groups();
-    SHORT* inner = sums.between_pairs();
-    DibPairChain a{_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-    DibPairChain b = a;
+    const auto pairs = std::make_index_sequence<kPairs>();
+    const LONG lag = 4 * static_cast<LONG>(kPairs - 1);
     LONG t = 0;
-    for (; t < 6; ++t) dib_quad_edge_step(upper, lower, t, width, outer, inner, a, b);
+    for (; t < 2 + lag; ++t) dib_group_edge_step(kernels, t, width, rows, c, pairs);
     {
-        DibPairChain ma = a, mb = b; // copies whose addresses are never taken stay in registers
-        for (; t < width - 1; ++t) {
-            dib_pair_step<true, true, false, false>(upper, t, outer, inner, ma);
-            dib_pair_step<true, true, false, false>(lower, t - 4, inner, outer, mb);
-        }
-        a = ma;
-        b = mb;
+        DibPairChain m[kPairs]; // copies whose addresses are never taken stay in registers
+        for (size_t p = 0; p < kPairs; ++p) m[p] = c[p];
+        for (; t < width - 1; ++t) dib_group_main_step(kernels, t, rows, m, pairs);
+        for (size_t p = 0; p < kPairs; ++p) c[p] = m[p];
     }
-    for (; t <= width + 6; ++t) dib_quad_edge_step(upper, lower, t, width, outer, inner, a, b);
+    for (; t <= width + 2 + lag; ++t) dib_group_edge_step(kernels, t, width, rows, c, pairs);
 }
 
-// Runs group(y, rows) over the picture's rows, four at a time while four remain, then two and one
-// (rows 4, 2 or 1). cancel is asked before each row as the one-row dithers do: a stop before a
-// row still converts the rows before it, so the rows converted are the same.
+// Runs group(y, rows) over the picture's rows, four at a time while four remain, then two and one. cancel is asked before each row as the one-row dithers do: a stop
+// before a row still converts the rows before it, so the rows converted are the same.
 template <typename Group>
 int dib_pair_picture(LONG height, ImgCancelFn cancel, void* cancel_data, Group&& group) {
+    const LONG most = 2 * kDibMaxPairs;
     LONG y = 0;
     while (y < height) {
-        const LONG want = height - y >= 4 ? 4 : height - y >= 2 ? 2 : 1;
+        const LONG want = height - y >= most ? most : height - y >= 2 ? 2 : 1;
         LONG allowed = 0;
         while (allowed < want && (cancel == nullptr || cancel(cancel_data) == 0)) ++allowed;
-        if (allowed == 4) {
-            group(y, 4);
-        } else {
-            LONG done = 0;
-            for (; done + 2 <= allowed; done += 2) group(y + done, 2);
-            if (done < allowed) group(y + done, 1);
+        for (LONG done = 0; done < allowed;) {
+            const LONG left = allowed - done;
+            const LONG rows = left >= most ? most : left >= 2 ? 2 : 1;
+            group(y + done, static_cast<int>(rows));
+            done += rows;
         }
         if (allowed < want) return IMG_ERR_CANCELLED;
         y += allowed;
@@ -194,11 +192,24 @@ int dib_pair_picture(LONG height, ImgCancelFn cancel, void* cancel_data, Group&&
     return IMG_OK;
 }
 
+// Runs the rows of a group: make(pair) gives the kernel of each pair (0 first), rows 4, 2 or 1
+// (a last odd row, which the kernel pairs with a row whose results are dropped).
+template <typename MakeKernel>
+void dib_run_group(int rows, LONG width, const DibPairSums& sums, MakeKernel&& make) {
+    using Kernel = decltype(make(0));
+    if (rows == 4) {
+        const Kernel kernels[2] = {make(0), make(1)};
+        dib_group_rows(kernels, width, sums);
+    } else {
+        const Kernel kernels[1] = {make(0)};
+        dib_group_rows(kernels, width, sums);
+    }
+}
+
 // A dither of 24-bit rows into 8-bit rows of out_scan bytes, src and dst possibly the same block,
-// four or two rows at a time; a last odd row is paired with a blank row whose indices are dropped.
-// make(in_first, in_second, out_first, out_second) gives the kernel of a pair. Only the first row
-// of a group is written in place; the others would land on rows of the group not yet read, so
-// they wait in rows of their own until the group is done.
+// a group of rows at a time. make(in_first, in_second, out_first, out_second) gives the kernel of
+// a pair. Only the first row of a group is written in place; the others would land on rows of
+// the group not yet read, so they wait in rows of their own until the group is done.
 template <typename MakeKernel>
 int dib_pairs_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel, void* cancel_data,
                       MakeKernel&& make) {
@@ -206,7 +217,7 @@ int dib_pairs_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan,
     const LONG in_scan = dib->scan_length;
     DibPairSums sums(width);
     DibNewBlock blank_block(3 * static_cast<SIZE_T>(width) + 4);
-    DibNewBlock later_block(3 * static_cast<SIZE_T>(out_scan));
+    DibNewBlock later_block((2 * kDibMaxPairs - 1) * static_cast<SIZE_T>(out_scan));
     DibLockedBlock blank(blank_block.get());
     DibLockedBlock later(later_block.get());
     if (!sums.ok() || blank.data() == nullptr || later.data() == nullptr) return IMG_ERR_MEMORY;
@@ -214,12 +225,9 @@ int dib_pairs_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan,
         const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
         BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
         BYTE* held = later.data();
-        if (rows == 4) {
-            dib_quad_rows(make(in, in + in_scan, out, held), make(in + 2 * in_scan, in + 3 * in_scan, held + out_scan, held + 2 * out_scan),
-                          width, sums);
-        } else {
-            dib_pair_rows(make(in, rows == 2 ? in + in_scan : blank.data(), out, held), width, sums);
-        }
+        auto in_row = [&](int r) { return r < rows ? in + static_cast<SIZE_T>(r) * static_cast<SIZE_T>(in_scan) : blank.data(); };
+        auto out_row = [&](int r) { return r == 0 ? out : held + static_cast<SIZE_T>(r - 1) * static_cast<SIZE_T>(out_scan); };
+        dib_run_group(rows, width, sums, [&](int pair) { return make(in_row(2 * pair), in_row(2 * pair + 1), out_row(2 * pair), out_row(2 * pair + 1)); });
         if (width < out_scan) std::memset(out + width, 0, static_cast<size_t>(out_scan - width));
         if (rows > 1) std::memcpy(out + out_scan, held, static_cast<size_t>(rows - 1) * static_cast<size_t>(out_scan));
     });
