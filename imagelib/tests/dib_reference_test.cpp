@@ -134,6 +134,63 @@ TEST(DitherModelTest, FastDitherMatchesTheModel) {
     dib_fastdither_free(&fast);
 }
 
+// Rows are dithered in groups; a stop asked before any row of a group still leaves exactly the
+// rows before it converted, and the 16-bit dither leaves the rest as they were.
+TEST(DitherModelTest, CancellingBeforeAnyRowKeepsTheRowsBeforeItConverted) {
+    const int width = 9, height = 11;
+    Pixels rows = noisy_picture(width, height, 31u);
+    DitherState state{};
+    ASSERT_EQ(dib_dither_init(&state, nullptr, 0, 4), IMG_OK);
+    auto rounded = model(rows, [&](const int* v, const int* sums) {
+        Step s{};
+        const int masks[3] = {0xFC, 0xF8, 0xF8};
+        for (int c = 0; c < 3; ++c) {
+            int value = state.clamp[v[c] + state.curve[truncating_sixteenth(sums[c])]];
+            s.out[c] = value & masks[c];
+            s.error[c] = value - s.out[c];
+        }
+        return s;
+    });
+    FastDither fast{};
+    int made = dib_fastdither_init(&fast);
+    ASSERT_TRUE(made == IMG_OK || made == IMG_ERR_NO_PALETTE);
+    auto indexed = model(rows, [&](const int* v, const int* sums) {
+        int value[3];
+        for (int c = 0; c < 3; ++c) value[c] = fast.clamp[v[c] + (sums[c] >> 4)];
+        int index = 10 + 36 * (value[0] / 51) + 6 * (value[1] / 51) + value[2] / 51;
+        const RGBQUAD& p = fast.colors[index];
+        return Step{{index, 0, 0}, {value[0] - p.rgbRed, value[1] - p.rgbGreen, value[2] - p.rgbBlue}};
+    });
+    for (int rows_let_through : {0, 1, 2, 3, 5, 6, 10}) {
+        SCOPED_TRACE(testing::Message() << rows_let_through << " rows");
+        Dib dib = picture_of(rows);
+        int budget = rows_let_through;
+        ASSERT_EQ(dib_dither_24to16(&state, &dib, cancel_after, &budget), IMG_ERR_CANCELLED);
+        for (LONG y = 0; y < height; ++y) {
+            std::vector<BYTE> row = memory_row(dib, y);
+            for (int x = 0; x < width; ++x) {
+                const bool converted = y < rows_let_through;
+                ASSERT_EQ(row[3 * x + 2], converted ? rounded[y][x].out[0] : rows[y][x].r) << x << "," << y;
+                ASSERT_EQ(row[3 * x + 1], converted ? rounded[y][x].out[1] : rows[y][x].g) << x << "," << y;
+                ASSERT_EQ(row[3 * x], converted ? rounded[y][x].out[2] : rows[y][x].b) << x << "," << y;
+            }
+        }
+        free_dib(dib);
+        dib = picture_of(rows);
+        budget = rows_let_through;
+        ASSERT_EQ(dib_dither_image_fast(&fast, &dib, cancel_after, &budget), IMG_ERR_CANCELLED);
+        auto* bits = static_cast<const BYTE*>(GlobalLock(dib.bits));
+        const LONG out_scan = img_calc_scanlength(width, 8);
+        for (LONG y = 0; y < rows_let_through; ++y) {
+            for (int x = 0; x < width; ++x) ASSERT_EQ(bits[y * out_scan + x], indexed[y][x].out[0]) << x << "," << y;
+        }
+        GlobalUnlock(dib.bits);
+        free_dib(dib);
+    }
+    dib_fastdither_free(&fast);
+    dib_dither_free(&state);
+}
+
 TEST(DitherModelTest, GeneralDitherMatchesTheModelAtEveryStrength) {
     std::vector<COLORREF> colors;
     for (int i = 0; i < 236; ++i) colors.push_back(RGB((i * 53) & 0xFF, (i * 97) & 0xFF, (i * 29) & 0xFF));
