@@ -2,7 +2,6 @@
 // driver that walks a scene in the shell's calling order.
 #pragma once
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
