@@ -197,3 +197,40 @@ TEST_F(WalkTest, CorruptLaterPictureEndsTheScene)
     EXPECT_EQ(scene_advance(scene.get()), -1);
     EXPECT_EQ(scene->load_failed.load(), 1u);
 }
+
+TEST_F(WalkTest, TrueColourFramesPutTheStandardColoursInTheFastDither)
+{
+    use_screen(96, 64, 24);
+    ASSERT_EQ(load(landscape(48, 32, 2, 0), 96, 64), 0);
+    ASSERT_EQ(scene->palette_count, 0);
+    const struct {
+        int index;
+        BYTE r, g, b;
+    } want[] = {{0, 0, 0, 0}, {1, 191, 0, 0}, {6, 0, 191, 191}, {7, 192, 192, 192}, {248, 128, 128, 128}, {252, 0, 0, 255}, {255, 255, 255, 255}};
+    for (const auto& c : want) {
+        const RGBQUAD q = pm.fast_dither.colors[c.index];
+        EXPECT_EQ(q.rgbRed, c.r) << c.index;
+        EXPECT_EQ(q.rgbGreen, c.g) << c.index;
+        EXPECT_EQ(q.rgbBlue, c.b) << c.index;
+    }
+}
+
+// The mask threshold is on the palette index: black reduced to 0x80 still counts as black, white
+// reduced to 0x81 as white.
+TEST_F(WalkTest, MaskThresholdIsOnThePaletteIndex)
+{
+    use_screen(96, 64, 24);
+    SceneFileSpec s = landscape(48, 32, 2, 0, true);
+    Bytes pal{'R', 'G', 'B', '1'};
+    put_le(pal, 256, 2);
+    for (int i = 0; i < 256; i++) put_le(pal, i == 0x80 ? 0x000000 : i == 0x81 ? 0xFFFFFF : 0x808080, 4);
+    s.entries[0] = pal;
+    ASSERT_EQ(load(s, 96, 64), 0);
+    ASSERT_EQ(scene->frames[FRAME_CURRENT].info->bmiHeader.biBitCount, 8);
+    show_first();
+    ASSERT_EQ(scene->load_failed.load(), 0u);
+    // Mask A is black in the upper left (half the height, two thirds of the width).
+    EXPECT_EQ(mask_at(scene->mask_a_index, 10, 10), 0x00);
+    EXPECT_EQ(mask_at(scene->mask_a_index, 90, 10), 0xFF);
+    EXPECT_EQ(mask_at(scene->mask_a_index, 10, 50), 0xFF);
+}
