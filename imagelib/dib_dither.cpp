@@ -76,7 +76,10 @@ void dither_row_to(const DitherSetup& setup, const Dib* dib, const BYTE* in, BYT
     }
 }
 
-// Dithers every row of src into dst (which may be the same block) at out_depth.
+// Dithers every row of src into dst (which may be the same block) at out_depth. Rows run one
+// after the other, unlike the fast and 16-bit dithers: the first pixel (in row order) with a
+// given cache key decides that key's entry for all later pixels, so overlapping rows would change
+// the output whenever two colours of one key have different nearest entries.
 int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, int out_depth, LONG out_scan,
                 ImgCancelFn cancel, void* cancel_data) {
     DibCubeIndex flat;
