@@ -98,6 +98,29 @@ TEST_F(WindowTest, CreationHidesTheCursorAndCloseRestoresIt)
     EXPECT_EQ(platform_cursor_counter(), before);
 }
 
+TEST_F(WindowTest, RefusedPasswordKeepsTheSaverAndMovesTheMouseReference)
+{
+    open();
+    g_saver.mouse_threshold = 1000;  // the move below places the cursor; it must not end the saver
+    platform_inject_mouse_move(30, 40);
+    run_ticks(1);
+    ASSERT_TRUE(IsWindow(g_saver.hwnd));
+    g_saver.mouse_threshold = 8;
+    g_saver.start_cursor = POINT{-100, -100};
+    // A check already on the screen refuses a second one, as a wrong password would.
+    g_saver.flags |= SF_PASSWORD | SF_VERIFYING;
+    send(WM_CLOSE);
+    EXPECT_TRUE(IsWindow(g_saver.hwnd));
+    EXPECT_FALSE(g_saver.flags & SF_CLOSING);
+    POINT now{};
+    GetCursorPos(&now);
+    EXPECT_EQ(g_saver.start_cursor.x, now.x);
+    EXPECT_EQ(g_saver.start_cursor.y, now.y);
+    g_saver.flags &= ~static_cast<DWORD>(SF_VERIFYING);
+    run_ticks(2);
+    EXPECT_TRUE(IsWindow(g_saver.hwnd));
+}
+
 TEST_F(WindowTest, PreviewIgnoresInputAndEndsWhenDestroyedFromOutside)
 {
     open(MODE_PREVIEW);

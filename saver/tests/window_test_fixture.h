@@ -124,7 +124,8 @@ public:
     {
         MSG msg;
         int seen = 0;
-        while (seen < ticks && GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        // Without the window no timer is left to wake GetMessageA.
+        while (seen < ticks && IsWindow(g_saver.hwnd) && GetMessageA(&msg, nullptr, 0, 0) > 0) {
             DispatchMessageA(&msg);
             if (msg.message != WM_TIMER) continue;
             seen++;
