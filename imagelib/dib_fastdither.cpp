@@ -99,12 +99,13 @@ void fast_row_at_depth(const FastDither* fast, const Dib* dib, const BYTE* in, B
 }
 
 #if defined(DIB_HAVE_ROW_PAIRS)
-// value / 51 for every value 0 ... 255 as the high half of value * 1286.
+// value / 51 for every value 0 ... 305 (255 plus the largest error sixteenth) as the high half of
+// value * 1286; above 255 that is 5, the sixth of 255.
 const int kSixthMultiplier = 1286;
 
 constexpr bool sixth_multiplier_is_exact() {
-    for (int v = 0; v < 256; ++v) {
-        if ((v * kSixthMultiplier) >> 16 != v / 51) return false;
+    for (int v = 0; v <= 305; ++v) {
+        if ((v * kSixthMultiplier) >> 16 != (v < 255 ? v : 255) / 51) return false;
     }
     return true;
 }
@@ -121,8 +122,11 @@ struct FastPairKernel {
     [[gnu::always_inline]] __m128i pixel(LONG t, __m128i sums) const {
         __m128i v = dib_pair_load_bgr<kFirst, kSecond, kLastFirst, kLastSecond>(first + 3 * t, second + 3 * (t - 2));
         v = _mm_and_si128(v, _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255));
-        __m128i x = _mm_min_epi16(_mm_add_epi16(v, _mm_srai_epi16(sums, 4)), _mm_set1_epi16(255));
-        __m128i sixth = _mm_mulhi_epu16(x, _mm_set1_epi16(kSixthMultiplier));
+        // Values run to 255 + 50; the sixth of one above 255 is already 5, that of 255, so it can be
+        // taken before the clamp, which then stays out of the chain to the error.
+        __m128i y = _mm_add_epi16(v, _mm_srai_epi16(sums, 4));
+        __m128i x = _mm_min_epi16(y, _mm_set1_epi16(255));
+        __m128i sixth = _mm_mulhi_epu16(y, _mm_set1_epi16(kSixthMultiplier));
         // Each weighted sixth is below 256, so the byte sums of each half are the two indices.
         __m128i index = _mm_sad_epu8(_mm_mullo_epi16(sixth, _mm_set_epi16(0, 36, 6, 1, 0, 36, 6, 1)), _mm_setzero_si128());
         if constexpr (kFirst) out_first[t] = static_cast<BYTE>(kCubeFirst + _mm_cvtsi128_si32(index));
