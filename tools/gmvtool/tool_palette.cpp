@@ -11,6 +11,9 @@
 namespace {
 
 constexpr int kThreshold = 0x80;
+// An 8-bit screen keeps 20 static colours (black and white among them) and gives a palette 236 slots;
+// colours past those would show as the nearest static colour, so the scene asks for no more.
+constexpr int kFreeSlots = 236;
 
 int distance(COLORREF c, int r, int g, int b) {
     return std::abs(GetRValue(c) - r) + std::abs(GetGValue(c) - g) + std::abs(GetBValue(c) - b);
@@ -63,7 +66,7 @@ bool pack_read_palette(const std::string& path, Bytes& out, std::string& error) 
 bool pack_auto_palette(const std::vector<std::unique_ptr<Picture>>& pictures, Bytes& out, std::string& error) {
     auto cube = std::make_unique<ColorCube>();
     std::memset(cube.get(), 0, sizeof(ColorCube));
-    if (dib_colorcube_init(cube.get(), 6, 254) != IMG_OK) {
+    if (dib_colorcube_init(cube.get(), 6, kFreeSlots) != IMG_OK) {
         error = "out of memory for the colour cube";
         return false;
     }
@@ -77,7 +80,7 @@ bool pack_auto_palette(const std::vector<std::unique_ptr<Picture>>& pictures, By
         }
     }
     tool_progress("counting colours", total, total);
-    int n = dib_assign_colors(cube.get(), 254, FALSE, nullptr, nullptr);
+    int n = dib_assign_colors(cube.get(), kFreeSlots, FALSE, nullptr, nullptr);
     std::vector<COLORREF> colours;
     for (int i = 0; i < n; ++i) {
         const RGBQUAD& q = cube->palette[i];
