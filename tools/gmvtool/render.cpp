@@ -91,11 +91,12 @@ HWND open_saver_window()
     return hwnd;
 }
 
-// Runs the saver's message loop until the scene has closed to black (true) or cannot be shown.
-bool present_once(HWND hwnd, int every)
+// Runs the saver's message loop until the scene has closed to black (true) or cannot be shown; `ticks`
+// counts the timer ticks it took.
+bool present_once(HWND hwnd, int every, long& ticks)
 {
     MSG msg;
-    long ticks = 0;
+    ticks = 0;
     LONG previous = driver_state;
     bool done = false;
     while (!done && GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -137,17 +138,18 @@ int run_render(const std::vector<std::string>& args)
     wipe_set_abort_hook(frame_during_wipe, 0);
     HWND hwnd = open_saver_window();
     bool shown = false;
+    long ticks = 0;
     if (hwnd) {
         catalogue_find_in((work / "scenes").c_str());
         settings_load_scene_flags("");
-        shown = present_once(hwnd, o.every);
+        shown = present_once(hwnd, o.every, ticks);
     }
     wipe_set_abort_hook(nullptr, 0);
     fs::remove_all(work, ec);
     if (!hwnd) return tool_fail("render", "cannot open the saver window");
     if (g_recorder.failed) return tool_fail("render", "cannot write frames to " + o.dir);
     if (!shown) return tool_fail("render", o.scene + ": the saver cannot show this scene");
-    std::printf("%d frames in %s\n", g_recorder.frames, o.dir.c_str());
+    std::printf("%d frames in %s (%ld ticks, %ld s of presentation)\n", g_recorder.frames, o.dir.c_str(), ticks, ticks / 10);
     return 0;
 }
 
