@@ -78,7 +78,9 @@ uint32_t colorref_pixel(const DcState& st, const Pixmap& pm, COLORREF c)
     }
     case 2:  // PALETTERGB: the nearest colour of the selected palette on palette targets
         if (pm.fmt == PixFmt::Sys8) return rgb_pixel(st, pm, rgb);
-        if (fmt_indexed(pm.fmt) && has_pal) return rgb_pixel(st, pm, entry_rgb(pal->entries[size_t(palette_nearest(*pal, rgb))]));
+        // Under the stock palette alone its twenty static colours would stand in for the table's own.
+        if (fmt_indexed(pm.fmt) && has_pal && pal != default_palette().get())
+            return rgb_pixel(st, pm, entry_rgb(pal->entries[size_t(palette_nearest(*pal, rgb))]));
         return rgb_pixel(st, pm, rgb);
     default:
         if (pm.fmt == PixFmt::Sys8) return static_nearest(rgb);

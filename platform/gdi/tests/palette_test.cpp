@@ -273,6 +273,14 @@ TEST_F(Screen, ColourReferencesOnEachKindOfTarget)
     DeleteObject(pal);
 }
 
+TEST_F(Screen, PaletteRelativeColourUnderTheStockPaletteTakesTheNearestTableEntry)
+{
+    // An 8-bit DIB drawn with no palette of its own selected: gold stays gold, not the static olive.
+    Dib idx(1, 1, 8, {{0, 0, 0, 0}, {0, 128, 128, 0}, {5, 150, 220, 0}});
+    EXPECT_EQ(SetPixel(idx.dc, 0, 0, PALETTERGB(220, 150, 5)), RGB(220, 150, 5));
+    EXPECT_EQ(idx.get(0, 0), 2u);
+}
+
 TEST_F(Screen, PaletteEntriesReadAndWritten)
 {
     LogPal lp({{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}});
