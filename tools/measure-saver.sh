@@ -3,12 +3,14 @@
 # time until the third scene has been loaded (two whole scene cycles), its peak memory, and the iris
 # opening against its paced duration (bench/saver_bench).
 #   tools/measure-saver.sh [BUILD_DIR]      (default build/normal; needs glenmoor, the demo scenes, saver_bench)
-# GLENMOOR_MEASURE_SPEED sets the Speed setting (default 5: a demo scene then takes minutes, at 3 hours).
+# GLENMOOR_MEASURE_SPEED sets the Speed setting (default 5; at 1920x1080 the demo scenes then last about 47,
+# 20 and 14 minutes, `gmvtool render` says how long). GLENMOOR_MEASURE_MAX_S ends the run earlier.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/normal}
 BIN=$BUILD/bin
 SPEED=${GLENMOOR_MEASURE_SPEED:-5}
+MAX_S=${GLENMOOR_MEASURE_MAX_S:-0}
 WORK=$(mktemp -d)
 XVFB_PID=
 SAVER_PID=
@@ -45,6 +47,10 @@ while kill -0 "$SAVER_PID" 2>/dev/null; do
     seen=$now
     echo "measure: scene $loads loaded after $(echo "$(date +%s.%N) - $start" | bc) s: ${now#*=}"
     [ "$loads" -ge 3 ] && break
+  fi
+  if [ "$MAX_S" -gt 0 ] && [ "$(echo "$(date +%s.%N) - $start > $MAX_S" | bc)" = 1 ]; then
+    echo "measure: stopped after $MAX_S s with $loads scenes loaded"
+    break
   fi
   sleep 0.5
 done
