@@ -39,7 +39,7 @@ Rgb photo(int x, int y, int season)
 // when asked, a palette of its own: a 6x7x6 cube with black first and white last.
 std::string write_bench_scene(const std::string& dir, int pictures, bool own_palette)
 {
-    SceneFileSpec s;
+    SceneFileLayout s;
     s.has_masks = 1;
     s.rect[2] = kWidth;
     s.rect[3] = kHeight;

@@ -57,11 +57,11 @@ TEST_F(ImgLoad, RealFilesOfEveryDepthDecodeAsTheirToolSays) {
 TEST_F(ImgLoad, RefusesWhatItCannotHold) {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         int expected;
     };
-    auto spec = [](int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t clr_used = 0) {
-        BmpSpec s;
+    auto layout = [](int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t clr_used = 0) {
+        BmpLayout s;
         s.width = w;
         s.height = h;
         s.bits = bits;
@@ -73,28 +73,28 @@ TEST_F(ImgLoad, RefusesWhatItCannotHold) {
         return s;
     };
     const Case cases[] = {
-        {"8-bit RLE4", spec(4, 2, 8, 2), IMG_ERR_FORMAT},
-        {"4-bit RLE8", spec(4, 2, 4, 1), IMG_ERR_FORMAT},
-        {"1-bit RLE8", spec(4, 2, 1, 1), IMG_ERR_FORMAT},
-        {"24-bit RLE8", spec(4, 2, 24, 1), IMG_ERR_FORMAT},
-        {"bitfields", spec(4, 2, 24, 3), IMG_ERR_FORMAT},
-        {"16-bit", spec(4, 2, 16, 0), IMG_ERR_FORMAT},
-        {"32-bit", spec(4, 2, 32, 0), IMG_ERR_FORMAT},
-        {"2-bit", spec(4, 2, 2, 0), IMG_ERR_FORMAT},
-        {"257 colours", spec(4, 2, 8, 0, 257), IMG_ERR_FORMAT},
-        {"256 colours", spec(4, 2, 8, 0, 256), IMG_OK},
-        {"width 0", spec(0, 2, 8, 0), IMG_ERR_FORMAT},
-        {"negative width", spec(-4, 2, 8, 0), IMG_ERR_FORMAT},
-        {"height 0", spec(4, 0, 8, 0), IMG_ERR_FORMAT},
-        {"top-down", spec(4, -2, 8, 0), IMG_ERR_FORMAT},
-        {"24-bit rows beyond the 16-bit rule", spec(21845, 1, 24, 0), IMG_ERR_FORMAT},
-        {"widest 24-bit row", spec(21844, 1, 24, 0), IMG_OK},
-        {"1-bit rows the rule wraps", spec(65535, 1, 1, 0), IMG_ERR_FORMAT},
-        {"size beyond 32 bits", spec(16000, 0x7FFFFFFF, 24, 0), IMG_ERR_FORMAT},
+        {"8-bit RLE4", layout(4, 2, 8, 2), IMG_ERR_FORMAT},
+        {"4-bit RLE8", layout(4, 2, 4, 1), IMG_ERR_FORMAT},
+        {"1-bit RLE8", layout(4, 2, 1, 1), IMG_ERR_FORMAT},
+        {"24-bit RLE8", layout(4, 2, 24, 1), IMG_ERR_FORMAT},
+        {"bitfields", layout(4, 2, 24, 3), IMG_ERR_FORMAT},
+        {"16-bit", layout(4, 2, 16, 0), IMG_ERR_FORMAT},
+        {"32-bit", layout(4, 2, 32, 0), IMG_ERR_FORMAT},
+        {"2-bit", layout(4, 2, 2, 0), IMG_ERR_FORMAT},
+        {"257 colours", layout(4, 2, 8, 0, 257), IMG_ERR_FORMAT},
+        {"256 colours", layout(4, 2, 8, 0, 256), IMG_OK},
+        {"width 0", layout(0, 2, 8, 0), IMG_ERR_FORMAT},
+        {"negative width", layout(-4, 2, 8, 0), IMG_ERR_FORMAT},
+        {"height 0", layout(4, 0, 8, 0), IMG_ERR_FORMAT},
+        {"top-down", layout(4, -2, 8, 0), IMG_ERR_FORMAT},
+        {"24-bit rows beyond the 16-bit rule", layout(21845, 1, 24, 0), IMG_ERR_FORMAT},
+        {"widest 24-bit row", layout(21844, 1, 24, 0), IMG_OK},
+        {"1-bit rows the rule wraps", layout(65535, 1, 1, 0), IMG_ERR_FORMAT},
+        {"size beyond 32 bits", layout(16000, 0x7FFFFFFF, 24, 0), IMG_ERR_FORMAT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write("f.bmp", bmp_file(c.spec));
+        write("f.bmp", bmp_file(c.layout));
         Dib dib{};
         dib.bits = (HGLOBAL)1; // must be cleared on failure
         EXPECT_EQ(img_load_file(path("f.bmp").c_str(), &dib), c.expected);
@@ -105,7 +105,7 @@ TEST_F(ImgLoad, RefusesWhatItCannotHold) {
 }
 
 TEST_F(ImgLoad, SignatureAndShortHeaders) {
-    BmpSpec s;
+    BmpLayout s;
     s.colors = 256;
     s.pixels = Bytes(8, 7);
     Bytes good = bmp_file(s);
@@ -137,7 +137,7 @@ TEST_F(ImgLoad, SignatureAndShortHeaders) {
 }
 
 TEST_F(ImgLoad, ShortPixelDataLoadsWithTheRestZero) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 3;
     s.colors = 256;
@@ -150,7 +150,7 @@ TEST_F(ImgLoad, ShortPixelDataLoadsWithTheRestZero) {
 }
 
 TEST_F(ImgLoad, PlainPicturesGetAllTheirRowsWhateverTheSizeFieldSays) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 3;
     s.colors = 2;
@@ -167,7 +167,7 @@ TEST_F(ImgLoad, PlainPicturesGetAllTheirRowsWhateverTheSizeFieldSays) {
 }
 
 TEST_F(ImgLoad, ClrUsedSetsTheTableLengthAndWhereThePixelsStart) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 1;
     s.clr_used = 16;
@@ -184,7 +184,7 @@ TEST_F(ImgLoad, ClrUsedSetsTheTableLengthAndWhereThePixelsStart) {
 }
 
 TEST_F(ImgLoad, FromAnOpenHandleAtItsPosition) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 2;
     s.height = 1;
     s.bits = 24;
@@ -204,7 +204,7 @@ TEST_F(ImgLoad, FromAnOpenHandleAtItsPosition) {
 }
 
 TEST_F(ImgLoad, RunLengthFilesExpandAndCorruptOnesAreRefused) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 2;
     s.colors = 256;

@@ -7,8 +7,8 @@ namespace {
 
 class ImgMemLoad : public TempDirTest {};
 
-BmpSpec small_picture(uint8_t fill) {
-    BmpSpec s;
+BmpLayout small_picture(uint8_t fill) {
+    BmpLayout s;
     s.width = 3;
     s.height = 2;
     s.colors = 16;
@@ -19,7 +19,7 @@ BmpSpec small_picture(uint8_t fill) {
 
 TEST_F(ImgMemLoad, ConsecutivePicturesFromOneStream) {
     Bytes stream = dib_bytes(small_picture(5));
-    BmpSpec second = small_picture(6);
+    BmpLayout second = small_picture(6);
     second.bits = 24;
     second.colors = 0;
     second.clr_used = 0;
@@ -44,7 +44,7 @@ TEST_F(ImgMemLoad, ConsecutivePicturesFromOneStream) {
 }
 
 TEST_F(ImgMemLoad, LargerHeaderMovesOnlyThePixels) {
-    BmpSpec s = small_picture(7);
+    BmpLayout s = small_picture(7);
     Bytes b = dib_bytes(s);
     put32(b, 0, 44); // four bytes of something between colours and pixels
     b.insert(b.begin() + 40 + 64, {0xEE, 0xEE, 0xEE, 0xEE});
@@ -114,7 +114,7 @@ TEST_F(ImgMemLoad, BlockReadInChunks) {
 }
 
 TEST_F(ImgMemLoad, BlockReadOfAStreamDeclaredFarLongerThanTheFile) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 1;
     s.colors = 256;
@@ -139,7 +139,7 @@ TEST_F(ImgMemLoad, BlockReadOfAStreamDeclaredFarLongerThanTheFile) {
 }
 
 TEST_F(ImgMemLoad, BlockReadErrors) {
-    BmpSpec s = small_picture(1);
+    BmpLayout s = small_picture(1);
     Bytes f = bmp_file(s);
     f[0] = 'X';
     write("bad.bmp", f);

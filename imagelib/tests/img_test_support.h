@@ -73,7 +73,7 @@ inline void put32(Bytes& b, size_t at, uint32_t v) {
 
 // Header fields of a bitmap to build; the colour table gets `colors` entries (blue = index, green =
 // 2 x index, red = 255 - index) and the pixel data follows it.
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 4;
     int32_t height = 2;
     uint16_t bits = 8;
@@ -90,7 +90,7 @@ inline RGBQUAD test_color(uint32_t i) {
 }
 
 // BITMAPINFOHEADER, colour table and pixel data (the memory form of a picture).
-inline Bytes dib_bytes(const BmpSpec& s) {
+inline Bytes dib_bytes(const BmpLayout& s) {
     Bytes b(40 + s.colors * 4);
     put32(b, 0, 40);
     put32(b, 4, (uint32_t)s.width);
@@ -108,7 +108,7 @@ inline Bytes dib_bytes(const BmpSpec& s) {
 }
 
 // A whole bitmap file: "BM" file header in front of dib_bytes.
-inline Bytes bmp_file(const BmpSpec& s) {
+inline Bytes bmp_file(const BmpLayout& s) {
     Bytes body = dib_bytes(s);
     Bytes b(14 + body.size());
     b[0] = 'B';

@@ -188,28 +188,28 @@ TEST_F(PalFiles, RawPalettes) {
 TEST_F(PalFiles, BitmapPalettes) {
     struct Case {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         int expected;
         int count;
     };
-    auto spec = [](uint16_t bits, uint32_t clr_used, uint32_t colors) {
-        BmpSpec s;
+    auto layout = [](uint16_t bits, uint32_t clr_used, uint32_t colors) {
+        BmpLayout s;
         s.bits = bits;
         s.clr_used = clr_used;
         s.colors = colors;
         return s;
     };
     const Case cases[] = {
-        {"1-bit", spec(1, 0, 2), IMG_OK, 2},
-        {"8-bit with 5 colours", spec(8, 5, 5), IMG_OK, 5},
-        {"24-bit with colours", spec(24, 3, 3), IMG_OK, 3},
-        {"24-bit without", spec(24, 0, 0), IMG_ERR_FORMAT, 0},
-        {"257 colours", spec(8, 257, 0), IMG_ERR_FORMAT, 0},
-        {"table cut", spec(8, 0, 100), IMG_ERR_READ, 0},
+        {"1-bit", layout(1, 0, 2), IMG_OK, 2},
+        {"8-bit with 5 colours", layout(8, 5, 5), IMG_OK, 5},
+        {"24-bit with colours", layout(24, 3, 3), IMG_OK, 3},
+        {"24-bit without", layout(24, 0, 0), IMG_ERR_FORMAT, 0},
+        {"257 colours", layout(8, 257, 0), IMG_ERR_FORMAT, 0},
+        {"table cut", layout(8, 0, 100), IMG_ERR_READ, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        write("p.bmp", bmp_file(c.spec));
+        write("p.bmp", bmp_file(c.layout));
         PaletteTable t{};
         EXPECT_EQ(pal_read_palette_bmp(path("p.bmp").c_str(), &t), c.expected);
         if (c.expected == IMG_OK) {
@@ -217,7 +217,7 @@ TEST_F(PalFiles, BitmapPalettes) {
             EXPECT_EQ(entry(t, c.count - 1), RGB(255 - (c.count - 1), 2 * (c.count - 1), c.count - 1));
         }
     }
-    Bytes not_bm = bmp_file(spec(1, 0, 2));
+    Bytes not_bm = bmp_file(layout(1, 0, 2));
     not_bm[0] = 'X';
     write("x.bmp", not_bm);
     PaletteTable t{};

@@ -77,10 +77,10 @@ extern "C" HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFil
         SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
-    std::string spec(lpFileName);
-    size_t cut = spec.find_last_of("\\/:");
-    std::string dir_part = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
-    std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+    std::string path_pattern(lpFileName);
+    size_t cut = path_pattern.find_last_of("\\/:");
+    std::string dir_part = cut == std::string::npos ? "" : path_pattern.substr(0, cut + 1);
+    std::string pattern = cut == std::string::npos ? path_pattern : path_pattern.substr(cut + 1);
     if (pattern.empty()) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;

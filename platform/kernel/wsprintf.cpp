@@ -12,7 +12,7 @@ namespace {
 
 constexpr size_t kMaxOutput = 1024;
 
-struct Spec {
+struct Directive {
     bool left = false;
     bool zero = false;
     bool alt = false;
@@ -21,8 +21,8 @@ struct Spec {
     bool wide64 = false;  // I64
 };
 
-// Pads body to the spec's width.
-void emit(std::string& out, const Spec& s, const std::string& prefix, std::string body, bool numeric)
+// Pads body to the directive's width.
+void emit(std::string& out, const Directive& s, const std::string& prefix, std::string body, bool numeric)
 {
     size_t len = prefix.size() + body.size();
     size_t pad = s.width > 0 && static_cast<size_t>(s.width) > len ? s.width - len : 0;
@@ -48,7 +48,7 @@ std::string digits(uint64_t v, unsigned base, bool upper, int precision)
     return d;
 }
 
-const char* parse_spec(const char* f, Spec& s)
+const char* parse_directive(const char* f, Directive& s)
 {
     for (;; ++f) {
         if (*f == '-') s.left = true;
@@ -82,8 +82,8 @@ extern "C" int wvsprintfA(LPSTR out, LPCSTR format, va_list args)
             r += *f;
             continue;
         }
-        Spec s;
-        const char* conv = parse_spec(f + 1, s);
+        Directive s;
+        const char* conv = parse_directive(f + 1, s);
         if (!*conv) break;
         f = conv;
         switch (*conv) {

@@ -13,12 +13,12 @@ void open_backend_surface(const std::shared_ptr<Window>& w)
 {
     if (w->backend_surface != 0)
         return;
-    SurfaceSpec spec;
-    spec.rect = w->rect;
-    spec.topmost = (w->ex_style & WS_EX_TOPMOST) != 0;
-    spec.visible = false;
-    spec.foreign_parent = w->foreign_parent ? handle_value(w->parent) : 0;
-    w->backend_surface = display().open_surface(spec);
+    SurfaceRequest request;
+    request.rect = w->rect;
+    request.topmost = (w->ex_style & WS_EX_TOPMOST) != 0;
+    request.visible = false;
+    request.foreign_parent = w->foreign_parent ? handle_value(w->parent) : 0;
+    w->backend_surface = display().open_surface(request);
 }
 
 // A root window's surface follows its size; what was drawn stays where it was.

@@ -61,7 +61,7 @@ TEST_F(DriverTest, TwoPicturesOpenChangeHoldCloseAndTheNextSceneFollows)
 TEST_F(DriverTest, SceneWhoseLoaderFailsIsSkippedForTheRestOfTheRun)
 {
     setting_set_int("Speed", 5);
-    SceneFileSpec bad = saver_test_scene(2);
+    SceneFileLayout bad = saver_test_scene(2);
     bad.entries[4] = Bytes(300, 0x33);  // the second picture is no JPEG stream: the loader fails on it
     add_scene("bad.gmv", bad);
     add_scene("good.gmv", saver_test_scene(2));

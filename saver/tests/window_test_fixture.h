@@ -28,9 +28,9 @@ constexpr int kScreenH = 120;
 
 // A scene of `pictures` pictures of 40 x 30 with three masks that change the left half; with
 // `own_palette` it brings a palette of 200 colours.
-inline SceneFileSpec saver_test_scene(int pictures, int fall_count = 1, int w = 40, int h = 30, bool own_palette = false)
+inline SceneFileLayout saver_test_scene(int pictures, int fall_count = 1, int w = 40, int h = 30, bool own_palette = false)
 {
-    SceneFileSpec s;
+    SceneFileLayout s;
     s.has_masks = 1;
     if (own_palette) {
         s.has_palette = 1;
@@ -91,7 +91,7 @@ public:
         g_settings = Settings{};
     }
 
-    void add_scene(const std::string& name, const SceneFileSpec& spec) { add_file(name, make_scene(spec)); }
+    void add_scene(const std::string& name, const SceneFileLayout& layout) { add_file(name, make_scene(layout)); }
     void add_file(const std::string& name, const Bytes& bytes) { write_bytes(scene_dir_ + "/" + name, bytes); }
 
     // Creates the saver (or, with preview, the preview inside a foreign window) and gives it the scenes

@@ -59,9 +59,9 @@ inline Bytes mask_bmp(int width, int height, const Shape& black)
 
 // A small landscape: foliage (mask A) in the upper left, ground (mask B) along the bottom, a post in
 // front (mask C); `pictures` pictures whose colours differ everywhere.
-inline SceneFileSpec landscape(int w, int h, int pictures, int fall_count, bool own_palette = false)
+inline SceneFileLayout landscape(int w, int h, int pictures, int fall_count, bool own_palette = false)
 {
-    SceneFileSpec s;
+    SceneFileLayout s;
     s.has_masks = 1;
     s.rect[2] = w;
     s.rect[3] = h;

@@ -29,10 +29,10 @@ struct EngineTest : ::testing::Test {
         ASSERT_TRUE(platform_gdi_reset_screen(w, h, bits));
         img_init_palette_manager(&pm);
     }
-    std::string write(const SceneFileSpec& spec)
+    std::string write(const SceneFileLayout& layout)
     {
         std::string path = dir.file("scene.gmv");
-        write_bytes(path, make_scene(spec));
+        write_bytes(path, make_scene(layout));
         return path;
     }
     int load(const std::string& path, int w, int h, int size, DWORD flags = 0)
@@ -48,9 +48,9 @@ struct EngineTest : ::testing::Test {
 
 // Two or more pictures of w x h with three masks: A black on the left half (the changing area),
 // B and C alike.
-SceneFileSpec masked_scene(int w, int h, int pictures, int fall_count)
+SceneFileLayout masked_scene(int w, int h, int pictures, int fall_count)
 {
-    SceneFileSpec s;
+    SceneFileLayout s;
     s.has_masks = 1;
     s.rect[2] = w;
     s.rect[3] = h;
@@ -78,7 +78,7 @@ TEST_F(EngineTest, DisplaySizeFollowsTheAxisWithTheLargerDifference)
     };
     use_screen(1280, 1024, 24);
     for (const Case& c : cases) {
-        SceneFileSpec s;
+        SceneFileLayout s;
         s.rect[2] = c.pic_w;
         s.rect[3] = c.pic_h;
         s.entries = {make_jpeg(c.pic_w, c.pic_h, 3), make_jpeg(c.pic_w, c.pic_h, 3)};
@@ -113,7 +113,7 @@ TEST_F(EngineTest, PaletteModeFollowsTheScreen)
     };
     for (const Case& c : cases) {
         use_screen(320, 240, c.bits);
-        SceneFileSpec s;
+        SceneFileLayout s;
         s.rect[2] = 32;
         s.rect[3] = 24;
         s.has_palette = c.own;
@@ -132,7 +132,7 @@ TEST_F(EngineTest, PaletteModeFollowsTheScreen)
 TEST_F(EngineTest, MasksOfAnotherSizeAreRefused)
 {
     use_screen(320, 240, 24);
-    SceneFileSpec s = masked_scene(16, 8, 2, 0);
+    SceneFileLayout s = masked_scene(16, 8, 2, 0);
     s.entries[1] = make_bmp_1_split(8, 8);
     EXPECT_EQ(load(write(s), 320, 240, 8), IMG_ERR_FORMAT);
     EXPECT_EQ(scene->entry_count, 0);
@@ -188,7 +188,7 @@ TEST_F(EngineTest, TwoPictureSceneEndsAfterOneTransition)
 TEST_F(EngineTest, CaptionsAreTheSameInCurrentAndNext)
 {
     use_screen(200, 100, 24);
-    SceneFileSpec s = masked_scene(200, 100, 3, 0);
+    SceneFileLayout s = masked_scene(200, 100, 3, 0);
     s.title = "Glen";
     s.description = "Autumn";
     ASSERT_EQ(load(write(s), 200, 100, 8, SCENE_SHOW_TITLE | SCENE_SHOW_DESCRIPTION), 0);

@@ -20,14 +20,14 @@ protected:
     void TearDown() override {
         for (SceneEntry& e : scene->entries) img_free_dib(&e.dib);
     }
-    int read(const SceneFileSpec& spec, int load_masks = 0) {
+    int read(const SceneFileLayout& layout, int load_masks = 0) {
         std::string path = dir.file("s.gmv");
-        write_bytes(path, make_scene(spec));
+        write_bytes(path, make_scene(layout));
         std::strcpy(scene->path, path.c_str());
         return scene_read_header(scene.get(), &header, load_masks);
     }
-    static SceneFileSpec with_pictures(int pictures) {
-        SceneFileSpec s;
+    static SceneFileLayout with_pictures(int pictures) {
+        SceneFileLayout s;
         for (int i = 0; i < pictures; ++i) s.entries.push_back(make_jpeg(4, 2, 3));
         return s;
     }
@@ -52,7 +52,7 @@ TEST_F(SceneFile, IndexesFollowTheHeaderFlags) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SceneFileSpec s;
+        SceneFileLayout s;
         s.has_palette = c.palette;
         s.has_preview = c.preview;
         s.has_masks = c.masks;
@@ -74,7 +74,7 @@ TEST_F(SceneFile, IndexesFollowTheHeaderFlags) {
 }
 
 TEST_F(SceneFile, HeaderTextsAndOffsetsAreCopied) {
-    SceneFileSpec s = with_pictures(3);
+    SceneFileLayout s = with_pictures(3);
     s.title = "Oak";
     s.description = "On the hill";
     s.fall_count = 2;
@@ -102,7 +102,7 @@ TEST_F(SceneFile, EmptyTextsBecomeEmptyStrings) {
 }
 
 TEST_F(SceneFile, AtMostThirtyTwoEntriesAreSeen) {
-    SceneFileSpec s = with_pictures(32);
+    SceneFileLayout s = with_pictures(32);
     s.entry_count = 40; // eight more claimed than the table holds: never read
     ASSERT_EQ(read(s), IMG_OK);
     EXPECT_EQ(scene->entry_count, 32);
@@ -110,7 +110,7 @@ TEST_F(SceneFile, AtMostThirtyTwoEntriesAreSeen) {
 }
 
 TEST_F(SceneFile, LongestTextsFitAndLongerOnesAreRefused) {
-    SceneFileSpec s = with_pictures(2);
+    SceneFileLayout s = with_pictures(2);
     s.title = std::string(1023, 't');
     s.description = std::string(1023, 'd');
     ASSERT_EQ(read(s), IMG_OK);
@@ -129,7 +129,7 @@ TEST_F(SceneFile, LongestTextsFitAndLongerOnesAreRefused) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SceneFileSpec bad = with_pictures(2);
+        SceneFileLayout bad = with_pictures(2);
         bad.title = std::string(c.title, 'x');
         bad.description = std::string(c.description, 'y');
         bad.title_length = c.title_length;
@@ -156,7 +156,7 @@ TEST_F(SceneFile, FilesWithFewerThanTwoPicturesAreRefused) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SceneFileSpec s = with_pictures(c.pictures);
+        SceneFileLayout s = with_pictures(c.pictures);
         s.has_masks = c.masks;
         if (c.masks)
             for (int m = 0; m < 3; ++m) s.entries.insert(s.entries.begin(), make_bmp_1_split(4, 2));
@@ -181,7 +181,7 @@ TEST_F(SceneFile, RectanglesBeyondAnyPictureAreRefused) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SceneFileSpec s = with_pictures(2);
+        SceneFileLayout s = with_pictures(2);
         std::memcpy(s.rect, c.rect, sizeof(s.rect));
         EXPECT_EQ(read(s), c.code) << c.rect[0] << " " << c.rect[1] << " " << c.rect[2] << " " << c.rect[3];
         TearDown();
@@ -190,7 +190,7 @@ TEST_F(SceneFile, RectanglesBeyondAnyPictureAreRefused) {
 
 TEST_F(SceneFile, ShortFilesReportShortRead) {
     Bytes file = make_scene([] {
-        SceneFileSpec s = with_pictures(2);
+        SceneFileLayout s = with_pictures(2);
         s.title = "Title";
         return s;
     }());
@@ -216,7 +216,7 @@ TEST_F(SceneFile, MissingFileCannotBeOpened) {
 }
 
 TEST_F(SceneFile, PaletteIsConvertedToBlueGreenRed) {
-    SceneFileSpec s = with_pictures(2);
+    SceneFileLayout s = with_pictures(2);
     s.has_palette = 1;
     s.entries.insert(s.entries.begin(), make_palette_rgb1(16, 0x00332211)); // red 11, green 22, blue 33
     std::memset(scene->palette, 0x77, sizeof(scene->palette));
@@ -231,7 +231,7 @@ TEST_F(SceneFile, PaletteIsConvertedToBlueGreenRed) {
 }
 
 TEST_F(SceneFile, PaletteWithoutCountHasAll256) {
-    SceneFileSpec s = with_pictures(2);
+    SceneFileLayout s = with_pictures(2);
     s.has_palette = 1;
     s.entries.insert(s.entries.begin(), make_palette_4058());
     ASSERT_EQ(read(s), IMG_OK);
@@ -257,7 +257,7 @@ TEST_F(SceneFile, BadPalettesAreRefused) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SceneFileSpec s = with_pictures(2);
+        SceneFileLayout s = with_pictures(2);
         s.has_palette = 1;
         if (c.last) {
             // A short record only reads short at the end of the file: store it last, index 0 pointing there.
@@ -281,8 +281,8 @@ TEST_F(SceneFile, StaleOwnPaletteBitDoesNotMakeAPictureAPalette) {
     EXPECT_TRUE(scene->flags & SCENE_OWN_PALETTE) << "the reader never clears a bit";
 }
 
-SceneFileSpec masked_scene() {
-    SceneFileSpec s;
+SceneFileLayout masked_scene() {
+    SceneFileLayout s;
     s.has_masks = 1;
     for (int m = 0; m < 3; ++m) s.entries.push_back(make_bmp_1_split(4, 2));
     for (int p = 0; p < 2; ++p) s.entries.push_back(make_jpeg(4, 2, 3));
@@ -304,7 +304,7 @@ TEST_F(SceneFile, MasksLoadOnlyWhenAskedFor) {
 }
 
 TEST_F(SceneFile, BadMaskStopsTheRestAndEarlierMasksKeepTheirPixels) {
-    SceneFileSpec s = masked_scene();
+    SceneFileLayout s = masked_scene();
     s.entries[1] = Bytes(100, 'x'); // mask B is not a bitmap
     EXPECT_EQ(read(s, 1), IMG_ERR_FORMAT);
     EXPECT_NE(scene->entries[0].dib.bits, nullptr);
@@ -313,14 +313,14 @@ TEST_F(SceneFile, BadMaskStopsTheRestAndEarlierMasksKeepTheirPixels) {
 }
 
 TEST_F(SceneFile, OffsetsOutsideTheFileAreRefusedNotFollowed) {
-    SceneFileSpec s = masked_scene();
+    SceneFileLayout s = masked_scene();
     s.offsets = {0xFFFFFFF0u, 60, 60, 60, 60};
     EXPECT_NE(read(s, 1), IMG_OK);
     for (const SceneEntry& e : scene->entries) EXPECT_EQ(e.dib.bits, nullptr);
 }
 
 TEST_F(SceneFile, DecodesAPictureEntry) {
-    SceneFileSpec s = masked_scene();
+    SceneFileLayout s = masked_scene();
     ASSERT_EQ(read(s, 0), IMG_OK);
     ASSERT_EQ(scene_decode_picture(scene.get(), 4), IMG_OK);
     EXPECT_EQ(scene->entries[4].dib.header.biWidth, 4);
@@ -331,7 +331,7 @@ TEST_F(SceneFile, DecodesAPictureEntry) {
 }
 
 TEST_F(SceneFile, PreviewLoadsFromItsEntry) {
-    SceneFileSpec s = with_pictures(2);
+    SceneFileLayout s = with_pictures(2);
     s.has_preview = 1;
     s.entries.insert(s.entries.begin(), make_bmp_24(6, 3, 200, 100, 50));
     ASSERT_EQ(read(s), IMG_OK);
@@ -346,7 +346,7 @@ TEST_F(SceneFile, PreviewLoadsFromItsEntry) {
 }
 
 TEST_F(SceneFile, PreviewIsMappedToThePaletteManager) {
-    SceneFileSpec s = with_pictures(2);
+    SceneFileLayout s = with_pictures(2);
     s.has_preview = 1;
     s.entries.insert(s.entries.begin(), make_bmp_24(6, 3, 200, 100, 50));
     ASSERT_EQ(read(s), IMG_OK);

@@ -141,7 +141,7 @@ Bytes make_palette_4058() {
     return b;
 }
 
-Bytes make_scene(const SceneFileSpec& s) {
+Bytes make_scene(const SceneFileLayout& s) {
     Bytes b{'T', 'E', 'S', 'T'};
     put32(b, static_cast<uint32_t>(s.entry_count.value_or(static_cast<int32_t>(s.entries.size()))));
     for (int32_t v : s.rect) put32(b, static_cast<uint32_t>(v));

@@ -43,7 +43,7 @@ Bytes make_palette_rgb1(int16_t count, uint32_t first_colour);
 Bytes make_palette_4058();
 
 // A scene file: header fields, texts and entries; offsets are computed unless `offsets` is set.
-struct SceneFileSpec {
+struct SceneFileLayout {
     std::optional<int32_t> entry_count; // default: the number of entries
     int32_t rect[4] = {0, 0, 4, 2};
     uint32_t has_palette = 0, has_preview = 0, has_masks = 0;
@@ -53,7 +53,7 @@ struct SceneFileSpec {
     std::vector<Bytes> entries;
     std::vector<uint32_t> offsets; // empty: real offsets
 };
-Bytes make_scene(const SceneFileSpec& spec);
+Bytes make_scene(const SceneFileLayout& layout);
 
 // A cleared Dib with the header of a BI_RGB picture and a zeroed pixel block of its size.
 void init_dib_header(Dib& dib, int width, int height, WORD bits);

@@ -33,10 +33,10 @@ struct WalkTest : ::testing::Test {
         ASSERT_TRUE(platform_gdi_reset_screen(w, h, bits));
         img_init_palette_manager(&pm);
     }
-    int load(const SceneFileSpec& spec, int w, int h, DWORD flags = 0)
+    int load(const SceneFileLayout& layout, int w, int h, DWORD flags = 0)
     {
         const std::string path = dir.file("scene.gmv");
-        write_bytes(path, make_scene(spec));
+        write_bytes(path, make_scene(layout));
         SizeRatio ratio{8, 8, 8, 8};
         return scene_load(scene.get(), path.c_str(), &pm, w, h, &ratio, flags);
     }
@@ -113,7 +113,7 @@ TEST_F(WalkTest, BlackoutAndCompositionFollowTheMasks)
 TEST_F(WalkTest, SceneWithoutMasksDrawsWholePictures)
 {
     use_screen(64, 32, 24);
-    SceneFileSpec s = landscape(32, 16, 2, 0);
+    SceneFileLayout s = landscape(32, 16, 2, 0);
     s.has_masks = 0;
     s.entries.erase(s.entries.begin(), s.entries.begin() + 3);
     ASSERT_EQ(load(s, 64, 32), 0);
@@ -180,7 +180,7 @@ TEST_F(WalkTest, EveryScreenWalksToTheLastPicture)
 TEST_F(WalkTest, PictureOfAnotherSizeFailsTheLoader)
 {
     use_screen(96, 64, 24);
-    SceneFileSpec s = landscape(48, 32, 3, 1);
+    SceneFileLayout s = landscape(48, 32, 3, 1);
     s.entries[4] = jpeg_of(40, 32, [](int, int) { return Rgb{1, 2, 3}; });
     ASSERT_EQ(load(s, 96, 64), 0);
     show_first();
@@ -190,7 +190,7 @@ TEST_F(WalkTest, PictureOfAnotherSizeFailsTheLoader)
 TEST_F(WalkTest, CorruptLaterPictureEndsTheScene)
 {
     use_screen(96, 64, 24);
-    SceneFileSpec s = landscape(48, 32, 3, 1);
+    SceneFileLayout s = landscape(48, 32, 3, 1);
     s.entries[5] = Bytes(200, 0x55);
     ASSERT_EQ(load(s, 96, 64), 0);
     show_first();  // the first two pictures are fine; the loader meets the third one on its own
@@ -220,7 +220,7 @@ TEST_F(WalkTest, TrueColourFramesPutTheStandardColoursInTheFastDither)
 TEST_F(WalkTest, MaskThresholdIsOnThePaletteIndex)
 {
     use_screen(96, 64, 24);
-    SceneFileSpec s = landscape(48, 32, 2, 0, true);
+    SceneFileLayout s = landscape(48, 32, 2, 0, true);
     Bytes pal{'R', 'G', 'B', '1'};
     put_le(pal, 256, 2);
     for (int i = 0; i < 256; i++) put_le(pal, i == 0x80 ? 0x000000 : i == 0x81 ? 0xFFFFFF : 0x808080, 4);

@@ -19,7 +19,7 @@ public:
     int connection_fd() const override { return -1; }
     void pump(BackendSink&) override {}
 
-    uint32_t open_surface(const SurfaceSpec&) override
+    uint32_t open_surface(const SurfaceRequest&) override
     {
         std::lock_guard lock(mutex_);
         return next_surface_++;

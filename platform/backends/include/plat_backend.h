@@ -33,7 +33,7 @@ public:
     virtual void on_backend_event(const BackendEvent& e) = 0;
 };
 
-struct SurfaceSpec {
+struct SurfaceRequest {
     RECT rect{};                   // in screen coordinates, or in the foreign parent's client coordinates
     bool topmost = false;          // covers every other window (full-screen saver)
     bool visible = false;
@@ -50,7 +50,7 @@ public:
     virtual void pump(BackendSink& sink) = 0;
 
     // Top-level surfaces: ids are non-zero.
-    virtual uint32_t open_surface(const SurfaceSpec& spec) = 0;
+    virtual uint32_t open_surface(const SurfaceRequest& request) = 0;
     virtual void move_surface(uint32_t id, const RECT& rect) = 0;
     virtual void show_surface(uint32_t id, bool visible) = 0;
     virtual void close_surface(uint32_t id) = 0;

@@ -120,21 +120,21 @@ public:
             sink.on_backend_event(e);
     }
 
-    uint32_t open_surface(const SurfaceSpec& spec) override
+    uint32_t open_surface(const SurfaceRequest& request) override
     {
         std::lock_guard lock(mutex_);
         XSetWindowAttributes a{};
         a.background_pixmap = None;
-        a.override_redirect = spec.topmost ? True : False;
+        a.override_redirect = request.topmost ? True : False;
         a.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                        FocusChangeMask | ExposureMask | StructureNotifyMask;
-        Window parent = spec.foreign_parent != 0 ? static_cast<Window>(spec.foreign_parent) : root_;
+        Window parent = request.foreign_parent != 0 ? static_cast<Window>(request.foreign_parent) : root_;
         XSurface s;
-        s.width = clamp_size(spec.rect.right - spec.rect.left);
-        s.height = clamp_size(spec.rect.bottom - spec.rect.top);
-        s.topmost = spec.topmost;
+        s.width = clamp_size(request.rect.right - request.rect.left);
+        s.height = clamp_size(request.rect.bottom - request.rect.top);
+        s.topmost = request.topmost;
         trap_begin();
-        s.window = XCreateWindow(display_, parent, spec.rect.left, spec.rect.top, s.width, s.height, 0, depth_,
+        s.window = XCreateWindow(display_, parent, request.rect.left, request.rect.top, s.width, s.height, 0, depth_,
                                  InputOutput, visual_, CWBackPixmap | CWOverrideRedirect | CWEventMask, &a);
         if (trap_end() != 0 || s.window == 0)
             return 0;
@@ -143,7 +143,7 @@ public:
             XDefineCursor(display_, s.window, blank_cursor_);
         uint32_t id = next_id_++;
         surfaces_[id] = s;
-        if (spec.visible)
+        if (request.visible)
             map(surfaces_[id]);
         XFlush(display_);
         return id;

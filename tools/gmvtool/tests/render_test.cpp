@@ -38,7 +38,7 @@ RenderRun render(const std::string& args)
 // Two pictures of 32 x 24 with masks that change the left half; optionally with a palette of its own.
 Bytes two_picture_scene(bool own_palette)
 {
-    SceneFileSpec s;
+    SceneFileLayout s;
     s.has_masks = 1;
     s.rect[2] = 32;
     s.rect[3] = 24;
