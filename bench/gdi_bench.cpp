@@ -72,6 +72,21 @@ void BM_BitBltSrcCopy24(benchmark::State& state)
 }
 BENCHMARK(BM_BitBltSrcCopy24);
 
+// Times whole-screen StretchDIBits of rows onto dc in megapixels per second, then releases dc and pal.
+void time_stretch(benchmark::State& state, HDC dc, HPALETTE pal, const std::vector<uint8_t>& rows, const BITMAPINFO* info,
+                  UINT usage)
+{
+    for (auto _ : state) {
+        StretchDIBits(dc, 0, 0, W, H, 0, 0, W, H, rows.data(), info, usage, SRCCOPY);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * W * H);
+    state.counters["Mpixel/s"] = benchmark::Counter(double(state.iterations()) * W * H / 1e6, benchmark::Counter::kIsRate);
+    SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    plat::gdi_release_surface_dc(dc);
+    DeleteObject(pal);
+}
+
 // An 8-bit DIB whose colour table holds palette indices, onto a 24-bit surface.
 void BM_StretchDIBitsPal8To24(benchmark::State& state)
 {
@@ -93,15 +108,7 @@ void BM_StretchDIBitsPal8To24(benchmark::State& state)
     for (int i = 0; i < 256; ++i) idx[i] = WORD(i);
     std::vector<uint8_t> rows(size_t(W) * H);
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t(i * 13);
-    for (auto _ : state) {
-        StretchDIBits(dc, 0, 0, W, H, 0, 0, W, H, rows.data(), info.get(), DIB_PAL_COLORS, SRCCOPY);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * W * H);
-    state.counters["Mpixel/s"] = benchmark::Counter(double(state.iterations()) * W * H / 1e6, benchmark::Counter::kIsRate);
-    SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
-    plat::gdi_release_surface_dc(dc);
-    DeleteObject(pal);
+    time_stretch(state, dc, pal, rows, info.get(), DIB_PAL_COLORS);
 }
 BENCHMARK(BM_StretchDIBitsPal8To24)->UseRealTime();
 
@@ -122,15 +129,7 @@ void BM_StretchDIBits24To8(benchmark::State& state)
     DibInfo info(24);
     std::vector<uint8_t> rows(size_t(W) * 3 * H);
     for (size_t i = 0; i < rows.size(); ++i) rows[i] = uint8_t((i * 2654435761u) >> 13);
-    for (auto _ : state) {
-        StretchDIBits(dc, 0, 0, W, H, 0, 0, W, H, rows.data(), info.get(), DIB_RGB_COLORS, SRCCOPY);
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * W * H);
-    state.counters["Mpixel/s"] = benchmark::Counter(double(state.iterations()) * W * H / 1e6, benchmark::Counter::kIsRate);
-    SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
-    plat::gdi_release_surface_dc(dc);
-    DeleteObject(pal);
+    time_stretch(state, dc, pal, rows, info.get(), DIB_RGB_COLORS);
 }
 BENCHMARK(BM_StretchDIBits24To8)->UseRealTime();
 
