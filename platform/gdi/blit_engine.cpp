@@ -1,5 +1,6 @@
 #include "blit_engine.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -375,6 +376,48 @@ void prepare_conversion(Blit& b, const DcState& dst_st, const DcState* src_st, c
     b.conv = Conv::TrueInv;
 }
 
+namespace {
+
+// Copies pixels x0..x1 of a converted row into the destination row where they differ, a block of 16 at a
+// time (blocks aligned on the pixmap, so that the runs of neighbouring rows line up); changed(a, e) for
+// each run of changed blocks. Wide stretches that are already equal are passed over 256 pixels at a time.
+template <typename Changed>
+void copy_changed(const uint8_t* from, uint8_t* row, int x0, int x1, int wb, Changed&& changed)
+{
+    constexpr int kBlock = 16, kWide = 256;
+    int run = -1;
+    auto end_run = [&](int x) {
+        if (run >= 0) changed(run, x);
+        run = -1;
+    };
+    for (int x = x0; x < x1;) {
+        const int wide_end = std::min(x1, (x / kWide + 1) * kWide);
+        const uint8_t* to = row + size_t(x) * size_t(wb);
+        if (std::memcmp(from, to, size_t(wide_end - x) * size_t(wb)) == 0) {
+            end_run(x);
+            from += size_t(wide_end - x) * size_t(wb);
+            x = wide_end;
+            continue;
+        }
+        while (x < wide_end) {
+            const int e = std::min(wide_end, (x / kBlock + 1) * kBlock);
+            const size_t bytes = size_t(e - x) * size_t(wb);
+            uint8_t* at = row + size_t(x) * size_t(wb);
+            if (std::memcmp(from, at, bytes) != 0) {
+                std::memcpy(at, from, bytes);
+                if (run < 0) run = x;
+            } else {
+                end_run(x);
+            }
+            from += bytes;
+            x = e;
+        }
+    }
+    end_run(x1);
+}
+
+}  // namespace
+
 void run_blit(Blit& b)
 {
     Target& t = *b.dst;
@@ -430,11 +473,13 @@ void run_blit(Blit& b)
     const ptrdiff_t row_bytes = ptrdiff_t(dp.width) * wb;
     const bool block = direct && use_src && !stretched && !stretched_y && b.conv == Conv::Copy && sp->stride == dp.stride &&
                        (dp.stride == row_bytes || dp.stride == -row_bytes) && sp->width == dp.width;
+    // Copies onto a tracked surface write and report only the pixels that change.
+    const bool exact = direct && use_src && t.dc && damage_is_listed(*t.dc);
 
     for_each_clip(t, r, [&](const RECT& c) {
         const int n = c.right - c.left;
         const int koff = c.left - b.dst_rect.left;
-        if (block && n == dp.width && xs.map[size_t(koff)] == 0) {
+        if (block && !exact && n == dp.width && xs.map[size_t(koff)] == 0) {
             const int y0 = c.top, y1 = c.bottom - 1;
             const int s0 = ys.map[size_t(y0 - b.dst_rect.top)], s1 = ys.map[size_t(y1 - b.dst_rect.top)];
             const uint8_t* from = dp.stride > 0 ? sp->row(s0) : sp->row(s1);
@@ -448,6 +493,16 @@ void run_blit(Blit& b)
             const int sx0 = use_src ? xs.map[size_t(koff)] : 0;
             const int* xm = stretched ? &xs.map[size_t(koff)] : nullptr;
             uint8_t* drow = dp.row(y);
+            if (exact) {
+                // A plain copy compares the source row itself.
+                const uint8_t* from = tmp.data();
+                if (b.conv == Conv::Copy && !xm && fmt_bits(sp->fmt) >= 8) from = srow + size_t(sx0) * size_t(wb);
+                else row_fn(b, srow, sx0, xm, n, tmp.data());
+                copy_changed(from, drow, c.left, c.right, wb, [&](int a, int e) {
+                    add_damage(*t.dc, RECT{a, y, e, y + 1});
+                });
+                continue;
+            }
             if (direct && use_src) {
                 row_fn(b, srow, sx0, xm, n, drow + size_t(c.left) * size_t(wb));
                 continue;
@@ -463,7 +518,7 @@ void run_blit(Blit& b)
             combine(b.rop3, dtmp.data(), s, p, size_t(n));
             for (int i = 0; i < n; ++i) write_pixel(dp, c.left + i, y, dtmp[size_t(i)]);
         }
-    });
+    }, !exact);
 }
 
 }  // namespace plat::gdi

@@ -17,6 +17,8 @@ struct Pending {
         const DcObj* dc;
         DamageFn fn;
         RECT r;
+        DamageListFn list_fn;  // tracked DCs: rects instead of r
+        std::vector<RECT> rects;
     };
     std::vector<Damage> damage;
     std::vector<HDC> palette_changes;
@@ -70,14 +72,63 @@ ApiLock::~ApiLock()
     p.palette_changes.clear();
     PaletteChangedFn hook = changes.empty() ? PaletteChangedFn() : screen().on_palette_changed;
     gdi_lock().unlock();
-    for (auto& d : damage) d.fn(d.r);
+    for (auto& d : damage) {
+        if (d.list_fn) d.list_fn(d.rects.data(), d.rects.size());
+        else d.fn(d.r);
+    }
     if (hook) {
         for (HDC dc : changes) hook(dc);
     }
 }
 
+namespace {
+
+// A tracked DC's rectangle joins the call's list; rows of equal extent stack into one rectangle, and a
+// call that changes a great many pieces reports their union rather than an unbounded list.
+void add_listed_damage(Pending::Damage& d, const RECT& r)
+{
+    constexpr size_t kMaxRects = 8192;
+    constexpr size_t kLookBack = 8;
+    std::vector<RECT>& v = d.rects;
+    for (size_t k = 0; k < v.size() && k < kLookBack; ++k) {
+        RECT& u = v[v.size() - 1 - k];
+        if (u.left == r.left && u.right == r.right && u.bottom == r.top) {
+            u.bottom = r.bottom;
+            return;
+        }
+        if (u.top == r.top && u.bottom == r.bottom && u.right == r.left) {
+            u.right = r.right;
+            return;
+        }
+    }
+    if (v.size() < kMaxRects) {
+        v.push_back(r);
+        return;
+    }
+    RECT all = r;
+    for (const RECT& u : v) {
+        if (u.left < all.left) all.left = u.left;
+        if (u.top < all.top) all.top = u.top;
+        if (u.right > all.right) all.right = u.right;
+        if (u.bottom > all.bottom) all.bottom = u.bottom;
+    }
+    v.assign(1, all);
+}
+
+}  // namespace
+
+bool damage_is_listed(const DcObj& dc) { return dc.kind != DcKind::Memory && static_cast<bool>(dc.on_damage_list); }
+
 void add_damage(const DcObj& dc, const RECT& r)
 {
+    if (dc.on_damage_list) {
+        if (r.left >= r.right || r.top >= r.bottom) return;
+        auto& list = t_pending.damage;
+        if (list.empty() || list.back().dc != &dc || !list.back().list_fn)
+            list.push_back(Pending::Damage{&dc, DamageFn(), RECT{0, 0, 0, 0}, dc.on_damage_list, {}});
+        add_listed_damage(list.back(), r);
+        return;
+    }
     if (!dc.on_damage) return;
     auto& list = t_pending.damage;
     if (!list.empty() && list.back().dc == &dc) {
@@ -89,7 +140,7 @@ void add_damage(const DcObj& dc, const RECT& r)
         if (r.bottom > u.bottom) u.bottom = r.bottom;
         return;
     }
-    list.push_back(Pending::Damage{&dc, dc.on_damage, r});
+    list.push_back(Pending::Damage{&dc, dc.on_damage, r, DamageListFn(), {}});
 }
 
 void add_palette_change(HDC dc) { t_pending.palette_changes.push_back(dc); }
@@ -138,6 +189,15 @@ HDC gdi_create_surface_dc(std::shared_ptr<Surface> surface, POINT origin, RECT c
     ApiLock lock;
     if (!surface) return nullptr;
     return new_dc(DcKind::Surface, std::move(surface), origin, clip, std::move(on_damage));
+}
+
+HDC gdi_create_tracked_surface_dc(std::shared_ptr<Surface> surface, POINT origin, RECT clip, DamageListFn on_damage)
+{
+    ApiLock lock;
+    if (!surface) return nullptr;
+    HDC dc = new_dc(DcKind::Surface, std::move(surface), origin, clip, DamageFn());
+    if (auto obj = get_dc(dc)) obj->on_damage_list = std::move(on_damage);
+    return dc;
 }
 
 void gdi_update_surface_dc(HDC hdc, POINT origin, RECT clip)

@@ -138,6 +138,7 @@ struct DcObj : GdiObject {
     POINT origin{0, 0};                // surface DCs: client origin on the surface
     RECT surface_clip{0, 0, 0, 0};     // surface DCs: visible part, surface coordinates
     DamageFn on_damage;
+    DamageListFn on_damage_list;  // tracked surface DCs: every changed rectangle instead of their union
     DcState st;
     std::vector<DcState> saved;
 };

@@ -18,6 +18,8 @@ public:
     ApiLock& operator=(const ApiLock&) = delete;
 };
 void add_damage(const DcObj& dc, const RECT& r);  // r in surface coordinates
+// True for surface DCs that take every changed rectangle (gdi_create_tracked_surface_dc).
+bool damage_is_listed(const DcObj& dc);
 void add_palette_change(HDC dc);
 
 struct Target {
@@ -32,9 +34,10 @@ struct Target {
 // False when the DC has nothing to draw into.
 bool resolve_target(DcObj& dc, Target& t);
 
-// Calls f(RECT) for each visible part of r (pixmap coordinates), and records the damage.
+// Calls f(RECT) for each visible part of r (pixmap coordinates), and records the damage: each part for
+// tracked DCs, their union for others. record false: f reports what it changed itself.
 template <typename F>
-void for_each_clip(const Target& t, RECT r, F&& f)
+void for_each_clip(const Target& t, RECT r, F&& f, bool record = true)
 {
     if (r.left < t.bounds.left) r.left = t.bounds.left;
     if (r.top < t.bounds.top) r.top = t.bounds.top;
@@ -43,8 +46,14 @@ void for_each_clip(const Target& t, RECT r, F&& f)
     if (r.left >= r.right || r.top >= r.bottom) return;
     RECT damage{0, 0, 0, 0};
     bool any = false;
+    const bool listed = t.dc && damage_is_listed(*t.dc);
     auto visit = [&](const RECT& c) {
         f(c);
+        if (!record) return;
+        if (listed) {
+            add_damage(*t.dc, c);
+            return;
+        }
         if (!any) damage = c;
         else {
             if (c.left < damage.left) damage.left = c.left;

@@ -7,6 +7,7 @@
 // can present it at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,6 +43,11 @@ using DamageFn = std::function<void(const RECT&)>;
 // A DC drawing into surface at origin (the client area's top-left, surface coordinates), clipped to
 // clip (surface coordinates). Released with ReleaseDC/DeleteDC through gdi_release_surface_dc.
 HDC gdi_create_surface_dc(std::shared_ptr<Surface> surface, POINT origin, RECT clip, DamageFn on_damage);
+// The same with the damage of each drawing call reported once, as the list of rectangles it changed:
+// the visible pieces of the drawing, and for plain copies only the runs of pixels that differ from what
+// the surface held (so re-copying what is already shown reports nothing).
+using DamageListFn = std::function<void(const RECT* rects, size_t count)>;
+HDC gdi_create_tracked_surface_dc(std::shared_ptr<Surface> surface, POINT origin, RECT clip, DamageListFn on_damage);
 void gdi_update_surface_dc(HDC dc, POINT origin, RECT clip);  // window moved or resized
 BOOL gdi_release_surface_dc(HDC dc);
 

@@ -40,9 +40,9 @@ HDC make_dc(const std::shared_ptr<Window>& w, const RECT* client_clip, bool own)
         IntersectRect(&clip, &clip, &c);
     }
     std::weak_ptr<Window> weak_root = root;
-    HDC dc = gdi_create_surface_dc(root->surface, origin, clip, [weak_root](const RECT& r) {
+    HDC dc = gdi_create_tracked_surface_dc(root->surface, origin, clip, [weak_root](const RECT* rects, size_t count) {
         if (auto rt = weak_root.lock())
-            paint_present(rt, r);
+            paint_present_rects(rt, rects, count);
     });
     if (dc != nullptr) {
         std::lock_guard lock(g_dc_mutex);
@@ -81,6 +81,13 @@ void paint_present(const std::shared_ptr<Window>& root, const RECT& surface_rect
     if (root->backend_surface == 0 || !(root->style & WS_VISIBLE) || root->surface == nullptr)
         return;
     display().present(root->backend_surface, *root->surface, surface_rect);
+}
+
+void paint_present_rects(const std::shared_ptr<Window>& root, const RECT* rects, size_t count)
+{
+    if (count == 0 || root->backend_surface == 0 || !(root->style & WS_VISIBLE) || root->surface == nullptr)
+        return;
+    display().present_rects(root->backend_surface, *root->surface, rects, count);
 }
 
 void paint_invalidate_tree(const std::shared_ptr<Window>& w, const RECT* client_rect, bool erase)

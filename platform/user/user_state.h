@@ -146,6 +146,8 @@ bool paint_take(ThreadQueue& q, HWND filter, MSG* out);
 void paint_invalidate_tree(const std::shared_ptr<Window>& w, const RECT* client_rect, bool erase);
 void paint_window_destroyed(const std::shared_ptr<Window>& w);
 void paint_present(const std::shared_ptr<Window>& root, const RECT& surface_rect);
+// What one drawing call changed, shown at once.
+void paint_present_rects(const std::shared_ptr<Window>& root, const RECT* rects, size_t count);
 void paint_window_moved(const std::shared_ptr<Window>& w);
 HWND paint_window_of_dc(HDC dc);
 

@@ -56,6 +56,12 @@ public:
     virtual void close_surface(uint32_t id) = 0;
     // Shows the rectangle r (surface coordinates) of the pixels of s on surface id, at once.
     virtual void present(uint32_t id, const Surface& s, const RECT& r) = 0;
+    // The same for the rectangles of one drawing call, shown together.
+    virtual void present_rects(uint32_t id, const Surface& s, const RECT* rects, size_t count)
+    {
+        for (size_t i = 0; i < count; ++i)
+            present(id, s, rects[i]);
+    }
 
     virtual void set_cursor_visible(bool visible) = 0;
     virtual bool pointer_position(POINT* screen) = 0;

@@ -22,7 +22,13 @@
 namespace plat {
 namespace {
 
-constexpr int kShmMinimumPixels = 128 * 128;
+// Below this many pixels a call's rectangles go through the socket: copying them costs less than the
+// round trip that shared memory needs before the image may be drawn again (an iris step's ring).
+constexpr int kShmMinimumPixels = 256 * 384;
+// Many small rectangles (a ring, scattered pixels) go out as the runs of 16-pixel tiles they touch:
+// a few more pixels each, far fewer requests for the server.
+constexpr size_t kTileMinimumRects = 16;
+constexpr int kTile = 16;
 
 std::atomic<int> g_trapped_error{0};
 std::atomic<bool> g_trapping{false};
@@ -193,33 +199,56 @@ public:
         XFlush(display_);
     }
 
-    void present(uint32_t id, const Surface& src, const RECT& r) override
+    void present(uint32_t id, const Surface& src, const RECT& r) override { present_rects(id, src, &r, 1); }
+
+    // Converts each rectangle into the surface's image, then shows them all with one flush: through
+    // shared memory when they add up to enough pixels to be worth the wait for the server, else in the
+    // requests themselves.
+    void present_rects(uint32_t id, const Surface& src, const RECT* rects, size_t count) override
     {
         std::lock_guard lock(mutex_);
         auto it = surfaces_.find(id);
         if (it == surfaces_.end())
             return;
         XSurface& s = it->second;
-        RECT c{std::max<LONG>(0, r.left), std::max<LONG>(0, r.top), std::min<LONG>({r.right, src.width, s.width}),
-               std::min<LONG>({r.bottom, src.height, s.height})};
-        if (c.left >= c.right || c.top >= c.bottom)
-            return;
-        if (s.image == nullptr && !make_image(s))
-            return;
-        int stride = s.image->bytes_per_line / 4;
-        uint32_t* out = reinterpret_cast<uint32_t*>(s.image->data) + c.top * stride + c.left;
-        gdi_surface_to_bgrx(src, c, out, stride);
-        int w = c.right - c.left, h = c.bottom - c.top;
-        GC gc = DefaultGC(display_, screen_);
-        // Small rectangles cost less through the socket than waiting for the server to read shared memory.
-        if (s.uses_shm && w * h >= kShmMinimumPixels) {
-            XShmPutImage(display_, s.window, gc, s.image, c.left, c.top, c.left, c.top, w, h, False);
-            // The server reads the shared pixels later; wait so that the next draw does not race it.
-            XSync(display_, False);
-        } else {
-            XPutImage(display_, s.window, gc, s.image, c.left, c.top, c.left, c.top, w, h);
-            XFlush(display_);
+        if (s.image == nullptr) {
+            if (!make_image(s))
+                return;
+            // Requests may reach past the rectangles they were asked for; the image holds the whole
+            // surface from the start so that what they show is never stale.
+            convert(s, src, RECT{0, 0, s.width, s.height});
         }
+        shown_.clear();
+        if (count > kTileMinimumRects)
+            cover_with_tiles(s, rects, count);
+        else
+            shown_.assign(rects, rects + count);
+        long pixels = 0;
+        size_t kept = 0;
+        for (const RECT& r : shown_) {
+            RECT c = convert(s, src, r);
+            if (c.left >= c.right || c.top >= c.bottom)
+                continue;
+            shown_[kept++] = c;
+            pixels += static_cast<long>(c.right - c.left) * (c.bottom - c.top);
+        }
+        shown_.resize(kept);
+        if (shown_.empty())
+            return;
+        GC gc = DefaultGC(display_, screen_);
+        const bool shm = s.uses_shm && pixels >= kShmMinimumPixels;
+        for (const RECT& c : shown_) {
+            const int w = c.right - c.left, h = c.bottom - c.top;
+            if (shm)
+                XShmPutImage(display_, s.window, gc, s.image, c.left, c.top, c.left, c.top, w, h, False);
+            else
+                XPutImage(display_, s.window, gc, s.image, c.left, c.top, c.left, c.top, w, h);
+        }
+        // The server reads the shared pixels later; wait so that the next draw does not race it.
+        if (shm)
+            XSync(display_, False);
+        else
+            XFlush(display_);
     }
 
     void set_cursor_visible(bool visible) override
@@ -277,6 +306,63 @@ public:
     }
 
 private:
+    // Converts r (clipped to the surface and the image) into the image; returns the clipped rectangle.
+    static RECT convert(XSurface& s, const Surface& src, const RECT& r)
+    {
+        RECT c{std::max<LONG>(0, r.left), std::max<LONG>(0, r.top), std::min<LONG>({r.right, src.width, s.width}),
+               std::min<LONG>({r.bottom, src.height, s.height})};
+        if (c.left >= c.right || c.top >= c.bottom)
+            return RECT{0, 0, 0, 0};
+        const int stride = s.image->bytes_per_line / 4;
+        uint32_t* out = reinterpret_cast<uint32_t*>(s.image->data) + c.top * stride + c.left;
+        gdi_surface_to_bgrx(src, c, out, stride);
+        return c;
+    }
+
+    // shown_ = the runs of tiles that rects touch, row of tiles by row of tiles.
+    void cover_with_tiles(const XSurface& s, const RECT* rects, size_t count)
+    {
+        RECT all{s.width, s.height, 0, 0};
+        for (size_t i = 0; i < count; ++i) {
+            const RECT& r = rects[i];
+            if (r.left >= r.right || r.top >= r.bottom)
+                continue;
+            all = RECT{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                       std::max(all.bottom, r.bottom)};
+        }
+        all = RECT{std::max<LONG>(0, all.left), std::max<LONG>(0, all.top), std::min<LONG>(s.width, all.right),
+                   std::min<LONG>(s.height, all.bottom)};
+        if (all.left >= all.right || all.top >= all.bottom)
+            return;
+        const int tx0 = all.left / kTile, ty0 = all.top / kTile;
+        const int cols = (all.right - 1) / kTile - tx0 + 1, rows = (all.bottom - 1) / kTile - ty0 + 1;
+        tiles_.assign(static_cast<size_t>(cols) * rows, 0);
+        for (size_t i = 0; i < count; ++i) {
+            const RECT& r = rects[i];
+            const LONG l = std::max(r.left, all.left), t = std::max(r.top, all.top);
+            const LONG rt = std::min(r.right, all.right), b = std::min(r.bottom, all.bottom);
+            if (l >= rt || t >= b)
+                continue;
+            for (int ty = t / kTile; ty <= (b - 1) / kTile; ++ty)
+                std::fill_n(&tiles_[static_cast<size_t>(ty - ty0) * cols + (l / kTile - tx0)], (rt - 1) / kTile - l / kTile + 1, 1);
+        }
+        for (int row = 0; row < rows; ++row) {
+            const uint8_t* line = &tiles_[static_cast<size_t>(row) * cols];
+            for (int col = 0; col < cols;) {
+                if (!line[col]) {
+                    ++col;
+                    continue;
+                }
+                int end = col;
+                while (end < cols && line[end])
+                    ++end;
+                const LONG y = (ty0 + row) * kTile;
+                shown_.push_back(RECT{(tx0 + col) * kTile, y, (tx0 + end) * kTile, y + kTile});
+                col = end;
+            }
+        }
+    }
+
     static int clamp_size(LONG v) { return v < 1 ? 1 : (v > 32767 ? 32767 : static_cast<int>(v)); }
 
     void trap_begin()
@@ -473,6 +559,8 @@ private:
     std::mutex mutex_;
     uint32_t next_id_ = 1;
     std::map<uint32_t, XSurface> surfaces_;
+    std::vector<RECT> shown_;      // present_rects: the rectangles of the current call
+    std::vector<uint8_t> tiles_;   // present_rects: tiles touched, over the rectangles' bounds
 };
 
 }  // namespace
