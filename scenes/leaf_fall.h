@@ -90,6 +90,12 @@ void leaf_restart(LeafAnimator* la, int falling, int active, int speed, int pace
 // 0 when the transition is complete, else the percentage of pending pixels left (1-100).
 int leaf_step(LeafAnimator* la, FrameBuffer* frames);
 
+// Optional: told the frame (FRAME_DISPLAY or FRAME_CURRENT) and box (frame coordinates, right and bottom
+// exclusive) of every change a step makes: each leaf drawn into display, each pixel of current moved
+// toward the next picture. So a caller can copy and show only what changed. NULL removes it.
+typedef void (*LeafChangeFn)(int frame, const RECT* box, void* context);
+void leaf_set_change_hook(LeafChangeFn fn, void* context);
+
 // The steps, exposed for tests.
 RECT leaf_mask_bounds(const Dib* mask);
 int leaf_pace(LeafAnimator* la);

@@ -4,7 +4,12 @@
 #include "scene_random.h"
 
 namespace leaf {
+
+LeafChangeFn change_hook = nullptr;
+void* change_context = nullptr;
+
 namespace {
+
 
 // The foliage or ground under a leaf takes the next picture's pixels; a landing leaf also settles its
 // footprint out of the pending ground list.
@@ -40,6 +45,7 @@ void draw_sprite(const LeafAnimator& la, const Leaf& leaf, const MaskView& mask_
     const int n = static_cast<int>(sprite.n);
     int r = leaf.y < 0 ? -leaf.y : 0;
     int row = leaf.y > 0 ? leaf.y : 0;
+    report_change(FRAME_DISPLAY, leaf.x, row, leaf.x + n, leaf.y + n);
     for (; r < n && row < la.region.bottom; r++, row++) {
         for (int c = 0; c < n && leaf.x + c < la.region.right; c++) {
             const DWORD cell = sprite.cells[r][c];
@@ -129,3 +135,9 @@ int move_and_draw(LeafAnimator& la, FrameBuffer* frames)
 }
 
 }  // namespace leaf
+
+void leaf_set_change_hook(LeafChangeFn fn, void* context)
+{
+    leaf::change_hook = fn;
+    leaf::change_context = context;
+}

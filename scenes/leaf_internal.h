@@ -8,6 +8,16 @@
 
 namespace leaf {
 
+// The caller's change hook (leaf_set_change_hook).
+extern LeafChangeFn change_hook;
+extern void* change_context;
+
+inline void report_change(int frame, LONG left, LONG top, LONG right, LONG bottom)
+{
+    if (!change_hook) return;
+    const RECT box{left, top, right, bottom};
+    change_hook(frame, &box, change_context);
+}
 
 // Frame rows are bottom-up: row y (from the top) lies at (height - 1 - y) * stride.
 inline BYTE* frame_pixel(const FrameBuffer& f, int x, int y, int bytes_per_pixel)
@@ -27,7 +37,28 @@ inline void copy_pixel(FrameBuffer* frames, int x, int y, int bpp, const RECT& r
     const BYTE* src = frame_pixel(frames[FRAME_NEXT], x, y, bpp);
     BYTE* dst = frame_pixel(frames[FRAME_CURRENT], x, y, bpp);
     for (int i = 0; i < bpp; i++) dst[i] = src[i];
+    report_change(FRAME_CURRENT, x, y, x + 1, y + 1);
 }
+
+// Pixel addressing of one frame with its height worked out once.
+class FrameRows {
+public:
+    FrameRows(const FrameBuffer& f, int bytes_per_pixel)
+        : bits_(static_cast<BYTE*>(f.bits)), stride_(f.stride), bpp_(bytes_per_pixel),
+          last_row_(f.stride > 0 ? static_cast<LONG>(f.size / static_cast<DWORD>(f.stride)) - 1 : -1)
+    {
+    }
+    BYTE* at(int x, int y) const
+    {
+        return bits_ + static_cast<size_t>(last_row_ - y) * stride_ + static_cast<size_t>(x) * bpp_;
+    }
+
+private:
+    BYTE* bits_;
+    LONG stride_;
+    int bpp_;
+    LONG last_row_;
+};
 
 // A locked view of a prepared 8-bit mask, addressed from the top.
 class MaskView {

@@ -137,24 +137,67 @@ void dissolve(LeafAnimator& la, PendingList list, LONG count, bool with_neighbou
     }
 }
 
+namespace {
+
+// Changed pixels of one row near each other, reported as one box.
+class ChangeRun {
+public:
+    ~ChangeRun() { flush(); }
+    void add(LONG x, LONG y)
+    {
+        if (y == y_ && x >= left_ - kReach && x < right_ + kReach) {
+            left_ = x < left_ ? x : left_;
+            right_ = x + 1 > right_ ? x + 1 : right_;
+            return;
+        }
+        flush();
+        y_ = y;
+        left_ = x;
+        right_ = x + 1;
+    }
+
+private:
+    static constexpr LONG kReach = 16;
+    void flush()
+    {
+        if (left_ < right_) report_change(FRAME_CURRENT, left_, y_, right_, y_ + 1);
+    }
+    LONG y_ = -1;
+    LONG left_ = 0;
+    LONG right_ = 0;
+};
+
+}  // namespace
+
 void fade(LeafAnimator& la, LONG count, FrameBuffer* frames)
 {
     const int bpp = static_cast<int>(la.bytes_per_pixel);
     PendingList list{la.spawn_list, la.spawn_remaining};
+    const FrameBuffer& current = frames[FRAME_CURRENT];
+    const FrameBuffer& next = frames[FRAME_NEXT];
+    const FrameRows current_rows(current, bpp), next_rows(next, bpp);
+    ChangeRun changes;
+    const bool both = current.bits && next.bits;  // frame_has of one frame stands for both then
     LONG i = static_cast<LONG>(la.fade_cursor);
     long long visits = static_cast<long long>(count) * 100;
     while (list.entries && list.remaining > 0 && visits > 0) {
         if (i >= list.remaining) i = 0;
         const PixelPos at = list.entries[i];
         bool done = true;
-        if (frame_has(frames[FRAME_CURRENT], at.x, at.y, la.region) && frame_has(frames[FRAME_NEXT], at.x, at.y, la.region)) {
-            BYTE* cur = frame_pixel(frames[FRAME_CURRENT], at.x, at.y, bpp);
-            const BYTE* nxt = frame_pixel(frames[FRAME_NEXT], at.x, at.y, bpp);
+        if (both && frame_has(current, at.x, at.y, la.region)) {
+            BYTE* cur = current_rows.at(at.x, at.y);
+            const BYTE* nxt = next_rows.at(at.x, at.y);
+            // Each byte one step toward the next picture's, without branches on the values.
+            int moved = 0, left = 0;
             for (int b = 0; b < bpp; b++) {
-                if (cur[b] < nxt[b]) cur[b]++;
-                else if (cur[b] > nxt[b]) cur[b]--;
-                if (cur[b] != nxt[b]) done = false;
+                const int c = cur[b], n = nxt[b];
+                const int step = (c < n) - (c > n);
+                cur[b] = static_cast<BYTE>(c + step);
+                moved |= step;
+                left |= (c + step) ^ n;
             }
+            done = left == 0;
+            if (moved) changes.add(at.x, at.y);
         }
         visits--;
         if (done) list.remove(i);
