@@ -57,7 +57,7 @@ std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
     for (const Stand& s : stands) {
         float tall = 430 * k * s.height;
         TreeGrowth growth{7, 0.8f, 2, 0.8f, 0.42f, 0.68f, 0.75f, 0.9f, 0.1f,
-                          s.x * w + s.lean * tall * 0.5f, s.foot * h - tall * 0.66f, 85 * k * s.height, tall * 0.36f};
+                          s.x * w + s.lean * tall * 0.5f, s.foot * h - tall * 0.66f, 55 * k * s.height, tall * 0.3f};
         paint_ellipse(bg, s.x * w + 20 * k, s.foot * h + 6 * k, 70 * k * s.height, 10 * k, Rgb{44, 62, 22}, 0.4f,
                       ZONE_BACK, 10 * k);
         TreeShape birch = tree_grow(rng, growth, s.x * w, s.foot * h, s.lean, tall * 0.3f, s.width * k);
@@ -67,8 +67,8 @@ std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
         SeasonTree tree;
         tree.ramp = {{0.0f, 0.3f, 0.55f, 0.8f, 1.0f},
                      {{84, 124, 42}, {150, 160, 48}, {222, 192, 52}, {226, 160, 40}, {186, 120, 40}}};
-        tree.foliage = foliage_scatter(rng, birch, {19 * k, 2.3f * k, 13, 0.7f, 0.98f});
-        tree.fallen = ground_scatter(rng, 2600, s.x * w, s.foot * h + 10 * k, 110 * k, 28 * k, 2.6f * k, 0.7f, 1.0f);
+        tree.foliage = foliage_scatter(rng, birch, {11 * k, 2.3f * k, 7, {{0, 0.98f, 1}, {0.4f, 0.75f, 0.98f}}});
+        tree.fallen = ground_scatter(rng, 450, s.x * w, s.foot * h + 10 * k, 110 * k, 28 * k, 2.3f * k, {{0, 1}, {0.78f, 1.0f}});
         view->trees.push_back(std::move(tree));
     }
     view->front = [=](Canvas& c) {

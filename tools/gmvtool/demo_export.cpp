@@ -4,13 +4,12 @@
 #include <memory>
 #include <thread>
 
-#include "jpeg_glue.h"
 #include "tool_dib.h"
 
 namespace {
 
 // Masks reach a little past the pixels that change: JPEG blocks and scaling blur their edges.
-constexpr int kMaskMargin = 3;
+constexpr int kMaskMargin = 1;
 
 std::vector<uint8_t> to_bytes(const Canvas& c) {
     std::vector<uint8_t> out(c.pixels.size() * 3);
@@ -36,7 +35,7 @@ std::vector<uint8_t> dilate(const std::vector<uint8_t>& m, int w, int h, int r) 
     return out;
 }
 
-bool write_rgb_dib(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height, bool jpeg) {
+bool write_rgb_bitmap(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
     OwnedDib d;
     if (!dib_make(d.dib, width, height, 24)) return false;
     BYTE* rows = dib_rows(d.dib);
@@ -50,10 +49,6 @@ bool write_rgb_dib(const std::string& path, const std::vector<uint8_t>& rgb, int
         }
     }
     GlobalUnlock(d.dib.bits);
-    if (jpeg) {
-        JpegWriteOptions options{85, 0, 1};
-        return jpeg_write_file(path.c_str(), &d.dib, &options) == IMG_OK;
-    }
     return img_write_file(path.c_str(), &d.dib, 0) == IMG_OK;
 }
 
@@ -84,7 +79,11 @@ std::vector<DemoPictures> demo_paint_all(const std::vector<DemoScene>& scenes, i
             painters.emplace_back([&, j] {
                 auto [scene, picture] = jobs[j];
                 Canvas canvas(width, height);
-                views[scene]->paint(canvas, scenes[scene].seasons[picture]);
+                const DemoScene& s = scenes[scene];
+                // While leaves fall the transitions only move leaves: the colours are those of the last
+                // picture before the fall.
+                const size_t last_colour = s.seasons.size() - 1 - std::min(s.seasons.size() - 1, static_cast<size_t>(s.fall_count));
+                views[scene]->paint(canvas, s.seasons[picture], std::min(s.seasons[picture], s.seasons[last_colour]));
                 out[scene].rgb[picture] = to_bytes(canvas);
                 if (picture == 0) out[scene].first_zones = canvas.zones;
             });
@@ -109,10 +108,6 @@ std::array<std::vector<uint8_t>, 3> demo_masks(const DemoPictures& p) {
         c[i] = p.first_zones[i] == ZONE_FRONT;
     }
     return {dilate(a, p.width, p.height, kMaskMargin), dilate(b, p.width, p.height, kMaskMargin), c};
-}
-
-bool demo_write_jpeg(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height) {
-    return write_rgb_dib(path, rgb, width, height, true);
 }
 
 bool demo_write_mask(const std::string& path, const std::vector<uint8_t>& black, int width, int height) {
@@ -146,5 +141,5 @@ bool demo_write_preview(const std::string& path, const std::vector<uint8_t>& rgb
                 small[(static_cast<size_t>(y) * pw + x) * 3 + ch] = static_cast<uint8_t>((sum[ch] + count / 2) / count);
         }
     }
-    return write_rgb_dib(path, small, pw, ph, false);
+    return write_rgb_bitmap(path, small, pw, ph);
 }

@@ -17,7 +17,7 @@ class LayeredView : public DemoView {
 public:
     explicit LayeredView(int width, int height)
         : w(static_cast<float>(width)), h(static_cast<float>(height)), k(w / 1024.0f), background(width, height) {}
-    void paint(Canvas& out, float season) const override;
+    void paint(Canvas& out, float season, float colour_season) const override;
 
     // The picture's size, and its scale against the 1024-pixel-wide drawing the views are laid out on.
     const float w, h, k;

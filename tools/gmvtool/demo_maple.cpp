@@ -21,18 +21,18 @@ std::unique_ptr<DemoView> demo_make_maple(int width, int height) {
     float trunk_x = w * 0.47f;
     float foot = h * 0.76f;
     TreeGrowth growth{6, 0.7f, 2, 0.95f, 0.8f, 0.62f, 0.3f, 0.05f, 0.25f,
-                      trunk_x, foot - 290 * k, 270 * k, 200 * k};
-    TreeShape maple = tree_grow(rng, growth, trunk_x, foot, 0.02f, 120 * k, 36 * k);
+                      trunk_x, foot - 250 * k, 215 * k, 160 * k};
+    TreeShape maple = tree_grow(rng, growth, trunk_x, foot, 0.02f, 105 * k, 32 * k);
     tree_paint_foot(bg, trunk_x, foot, 36 * k, Rgb{104, 92, 80}, Rgb{42, 36, 32});
     tree_paint(bg, maple, Rgb{104, 92, 80}, Rgb{42, 36, 32});
 
     SeasonTree tree;
     tree.ramp = {{0.0f, 0.28f, 0.5f, 0.72f, 1.0f},
                  {{64, 106, 36}, {168, 150, 40}, {232, 136, 34}, {212, 64, 28}, {168, 30, 26}}};
-    tree.foliage = foliage_scatter(rng, maple, {27 * k, 3.1f * k, 46, 0.7f, 0.98f});
+    tree.foliage = foliage_scatter(rng, maple, {20 * k, 3.1f * k, 30, {{0, 0.96f, 1}, {0.4f, 0.75f, 0.98f}}});
     // Leaves come to rest on the grass behind the wall and, blown over it, on the verge in front.
-    tree.fallen = ground_scatter(rng, 4500, trunk_x, h * 0.71f, 300 * k, 26 * k, 2.8f * k, 0.7f, 1.0f);
-    auto more = ground_scatter(rng, 5000, trunk_x, h * 0.94f, 330 * k, 40 * k, 3.4f * k, 0.72f, 1.0f);
+    tree.fallen = ground_scatter(rng, 800, trunk_x, h * 0.71f, 300 * k, 26 * k, 2.4f * k, {{0, 1}, {0.78f, 1.0f}});
+    auto more = ground_scatter(rng, 900, trunk_x, h * 0.94f, 330 * k, 40 * k, 2.9f * k, {{0, 1}, {0.8f, 1.0f}});
     tree.fallen.insert(tree.fallen.end(), more.begin(), more.end());
     view->trees.push_back(std::move(tree));
 

@@ -11,6 +11,35 @@ float uniform(std::mt19937& rng, float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(rng);
 }
 
+// A repeatable value in 0..1 for a cell of the picture.
+float cell_random(int cx, int cy, uint32_t seed) {
+    uint32_t h = seed ^ (static_cast<uint32_t>(cx) * 0x9E3779B1u) ^ (static_cast<uint32_t>(cy) * 0x85EBCA77u);
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0x1000000);
+}
+
+// Leaves near each other fall (or land) in the same picture, as whole twigs go bare and drifts form:
+// each picture then changes a few patches instead of a little everywhere. The seasons follow `spread`
+// over the leaves taken in the order of a smooth noise of `scale` pixels at their places, plus a random
+// share up to `ragged` that frays the edges of the patches. Leaves of one 8 x 8 block of the picture go
+// together: a JPEG stream changes block by block, so a block where one leaf went differs all over.
+void seasons_in_patches(std::vector<LeafDot>& dots, std::mt19937& rng, const SeasonSpread& spread, float scale,
+                        float ragged) {
+    const uint32_t seed = static_cast<uint32_t>(rng());
+    std::vector<std::pair<float, size_t>> order;
+    order.reserve(dots.size());
+    for (size_t i = 0; i < dots.size(); ++i) {
+        const int bx = static_cast<int>(std::floor(dots[i].x / 8)), by = static_cast<int>(std::floor(dots[i].y / 8));
+        const float x = static_cast<float>(bx * 8 + 4), y = static_cast<float>(by * 8 + 4);
+        order.emplace_back(noise_fbm(x / scale, y / scale, 2, seed) + ragged * cell_random(bx, by, seed), i);
+    }
+    std::sort(order.begin(), order.end());
+    for (size_t r = 0; r < order.size(); ++r)
+        dots[order[r].second].fall = spread.at((static_cast<float>(r) + 0.5f) / static_cast<float>(order.size()));
+}
+
 void grow_limb(TreeShape& tree, std::mt19937& rng, const TreeGrowth& g, int level, float x, float y,
                float angle, float length, float width) {
     float thin = static_cast<float>(level) / static_cast<float>(g.depth);
@@ -109,6 +138,14 @@ Rgb ColourRamp::at(float phase) const {
     return colour.back();
 }
 
+float SeasonSpread::at(float share_gone) const {
+    if (share_gone <= share.front()) return season.front();
+    for (size_t i = 1; i < share.size(); ++i)
+        if (share_gone <= share[i])
+            return season[i - 1] + (season[i] - season[i - 1]) * (share_gone - share[i - 1]) / (share[i] - share[i - 1]);
+    return season.back();
+}
+
 std::vector<LeafDot> foliage_scatter(std::mt19937& rng, const TreeShape& tree, const FoliageStyle& style) {
     std::vector<LeafDot> dots;
     std::normal_distribution<float> spread(0.0f, style.cluster_radius * 0.5f);
@@ -130,11 +167,11 @@ std::vector<LeafDot> foliage_scatter(std::mt19937& rng, const TreeShape& tree, c
             d.angle = uniform(rng, 0.0f, 3.1416f);
             d.shade = 0.62f + 0.5f * light - 0.18f * depth + uniform(rng, -0.08f, 0.08f);
             d.turn = uniform(rng, 0, 1);
-            d.fall = uniform(rng, style.fall_from, style.fall_to);
             d.tint = {uniform(rng, -10, 10), uniform(rng, -10, 10), uniform(rng, -4, 4)};
             dots.push_back(d);
         }
     }
+    seasons_in_patches(dots, rng, style.fall, style.cluster_radius * 1.5f, 0.05f);
     // Shaded leaves first, so the lit ones lie on top.
     std::sort(dots.begin(), dots.end(), [](const LeafDot& a, const LeafDot& b) { return a.shade < b.shade; });
     return dots;
@@ -150,16 +187,17 @@ Rgb leaf_colour(const LeafDot& d, const ColourRamp& ramp, float phase) {
 
 } // namespace
 
-void foliage_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const ColourRamp& ramp, float season) {
+void foliage_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const ColourRamp& ramp, float season,
+                   float colour_season) {
     for (const LeafDot& d : dots) {
         if (season >= d.fall) continue;
-        float phase = std::clamp(season * 1.45f - d.turn * 0.45f, 0.0f, 1.0f);
+        float phase = std::clamp(colour_season * 1.45f - d.turn * 0.45f, 0.0f, 1.0f);
         paint_leaf(canvas, d.x, d.y, d.rx, d.ry, d.angle, leaf_colour(d, ramp, phase), ZONE_FOLIAGE);
     }
 }
 
 std::vector<LeafDot> ground_scatter(std::mt19937& rng, int count, float cx, float cy, float rx, float ry,
-                                    float dot_radius, float land_from, float land_to) {
+                                    float dot_radius, const SeasonSpread& landing) {
     std::vector<LeafDot> dots;
     std::normal_distribution<float> n(0.0f, 0.42f);
     uint32_t seed = static_cast<uint32_t>(rng());
@@ -181,10 +219,10 @@ std::vector<LeafDot> ground_scatter(std::mt19937& rng, int count, float cx, floa
         d.angle = uniform(rng, -0.5f, 0.5f); // lying flat, seen from the side
         d.shade = uniform(rng, 0.55f, 1.05f);
         d.turn = uniform(rng, 0.55f, 1.0f); // fallen leaves are late colours, some already brown
-        d.fall = uniform(rng, land_from, land_to);
         d.tint = {uniform(rng, -14, 10), uniform(rng, -12, 8), uniform(rng, -4, 4)};
         dots.push_back(d);
     }
+    seasons_in_patches(dots, rng, landing, dot_radius * 10.0f, 0.08f);
     return dots;
 }
 

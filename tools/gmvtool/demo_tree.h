@@ -56,19 +56,28 @@ struct LeafDot {
     Rgb tint;    // small individual colour offset
 };
 
+// When leaves go: the season by which a given share of them has gone, from share 0 to share 1.
+struct SeasonSpread {
+    std::vector<float> share;
+    std::vector<float> season;
+    float at(float share_gone) const;
+};
+
 struct FoliageStyle {
     float cluster_radius; // around each twig end
     float dot_radius;
     int dots_per_cluster;
-    float fall_from, fall_to; // range of the seasons at which the leaves come down
+    SeasonSpread fall; // seasons at which the leaves come down
 };
 
 std::vector<LeafDot> foliage_scatter(std::mt19937& rng, const TreeShape& tree, const FoliageStyle& style);
 
-// Paints the leaves still on the tree at `season` (0 late summer .. 1 bare).
-void foliage_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const ColourRamp& ramp, float season);
+// Paints the leaves still on the tree at `season` (0 late summer .. 1 bare) in their colours of
+// `colour_season` (at most `season`: the colours may stop turning before the leaves are gone).
+void foliage_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const ColourRamp& ramp, float season,
+                   float colour_season);
 
 // Leaves come to rest inside the ellipse (cx, cy, rx, ry) in ground perspective, most near its centre.
 std::vector<LeafDot> ground_scatter(std::mt19937& rng, int count, float cx, float cy, float rx, float ry,
-                                    float dot_radius, float land_from, float land_to);
+                                    float dot_radius, const SeasonSpread& landing);
 void ground_paint(Canvas& canvas, const std::vector<LeafDot>& dots, const ColourRamp& ramp, float season);

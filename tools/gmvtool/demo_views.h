@@ -9,8 +9,9 @@
 class DemoView {
 public:
     virtual ~DemoView() = default;
-    // season 0 is late summer, 1 bare branches with the leaves on the ground.
-    virtual void paint(Canvas& out, float season) const = 0;
+    // season 0 is late summer, 1 bare branches with the leaves on the ground; the leaves on the trees
+    // wear the colours of `colour_season` (no later than `season`).
+    virtual void paint(Canvas& out, float season, float colour_season) const = 0;
 };
 
 struct DemoScene {
@@ -18,7 +19,7 @@ struct DemoScene {
     const char* title;
     const char* description;
     std::vector<float> seasons; // one picture each
-    int fall_count;             // pictures reached by falling leaves
+    int fall_count;             // pictures reached by falling leaves; the colours stop turning before them
     int preview_picture;        // which picture the preview shows
     bool own_palette;
     std::unique_ptr<DemoView> (*make)(int width, int height);

@@ -91,6 +91,17 @@ HWND open_saver_window()
     return hwnd;
 }
 
+// One line per transition, so an author sees which pictures take long and how many pixels each changes.
+void report_transition(long ticks, long& started_at)
+{
+    std::printf("at %ld s: picture %ld of %ld after %ld s; %s transition over %ld foliage and %ld ground pixels\n",
+                ticks / 10, static_cast<long>(g_scene.current - g_scene.first_picture + 1),
+                static_cast<long>(g_scene.entry_count - g_scene.first_picture),
+                (ticks - started_at) / 10, g_leaf.falling ? "falling" : "colour", static_cast<long>(g_leaf.spawn_total),
+                static_cast<long>(g_leaf.ground_total));
+    started_at = ticks;
+}
+
 // Runs the saver's message loop until the scene has closed to black (true) or cannot be shown; `ticks`
 // counts the timer ticks it took.
 bool present_once(HWND hwnd, int every, long& ticks)
@@ -98,12 +109,20 @@ bool present_once(HWND hwnd, int every, long& ticks)
     MSG msg;
     ticks = 0;
     LONG previous = driver_state;
+    LONG shown_picture = -1;
+    long started_at = 0;
     bool done = false;
     while (!done && GetMessageA(&msg, nullptr, 0, 0) > 0) {
         DispatchMessageA(&msg);
         if (msg.message != WM_TIMER) continue;
         ticks++;
         if (ticks % every == 0) save_frame();
+        if (driver_state == DRIVER_SHOWING && g_scene.current != shown_picture) {
+            shown_picture = g_scene.current;
+            report_transition(ticks, started_at);
+        }
+        if (driver_state == DRIVER_FINISHING && previous == DRIVER_SHOWING)
+            std::printf("at %ld s: last picture after %ld s\n", ticks / 10, (ticks - started_at) / 10);
         const bool closed = previous == DRIVER_HOLD && driver_state == DRIVER_IDLE;
         if (closed || (g_saver.flags & SF_FAILED) || ticks >= kMostTicks) {
             if (closed) save_frame();
@@ -161,7 +180,9 @@ const ToolCommandRegistration registration({
     "a virtual clock, so it takes no real time: the opening iris, every picture under the falling leaves,\n"
     "the hold and the closing iris. DIR receives frame-00000.png, frame-00001.png, ...: one every N ticks\n"
     "of 100 ms (default 1), and one every 100 ms inside each iris. --speed is the saver's Speed setting,\n"
-    "--captions shows the title and the description. Fails when the saver could not show the scene.",
+    "--captions shows the title and the description. Prints a line for each picture: when it was reached\n"
+    "and how many pixels its transition changes, which decides how long the transition takes. Fails when\n"
+    "the saver could not show the scene.",
     run_render,
 });
 

@@ -93,6 +93,25 @@ TEST_F(DemoScenes, MasksCoverEveryChangeAndKeepTheFrontStill) {
     }
 }
 
+// The saver's falling transitions change a few pixels a tick: a falling picture that changed much of the
+// foliage would keep the scene playing for many minutes. Only the leaves that fall may change there, and
+// most leaves have gone before.
+TEST_F(DemoScenes, FallingPicturesChangeOnlyTheLeavesThatFall) {
+    for (size_t n = 0; n < demo_scenes().size(); ++n) {
+        const DemoScene& scene = demo_scenes()[n];
+        const DemoPictures& p = (*painted)[n];
+        const auto a = demo_masks(p)[0];
+        size_t foliage = 0;
+        for (uint8_t v : a) foliage += v;
+        for (size_t k = p.rgb.size() - static_cast<size_t>(scene.fall_count); k < p.rgb.size(); ++k) {
+            size_t changed = 0;
+            for (size_t i = 0; i < a.size(); ++i) changed += a[i] && !same_pixel(p.rgb[k], p.rgb[k - 1], i);
+            EXPECT_GT(changed, 0u) << scene.file_name << " picture " << k << ": leaves fall";
+            EXPECT_LT(changed, foliage / 10) << scene.file_name << " picture " << k;
+        }
+    }
+}
+
 TEST_F(DemoScenes, PaintingIsRepeatable) {
     std::vector<DemoScene> one;
     const DemoScene& s = demo_scenes().front();
