@@ -26,11 +26,19 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-// At Size 4 and Speed 5 on this screen the first demo scene in the rotation plays about 110 s of program
-// time and the three together about 210 s: 150 s is past the first one's close, and 260 s lies inside
-// its second showing, with room either way.
-constexpr int kFirstClosedMs = 150000;
-constexpr int kCycleRunMs = 260000;
+// At Size 4 and Speed 5 on this screen each demo scene plays about 20 s of program time on true-colour
+// screens and 30 to 35 s on 8- and 16-bit ones, where dithering makes more pixels differ from picture to
+// picture. The first time is past the first scene's close; the second lies inside its second showing
+// (the three together take about 62 s and 98 s), with room either way.
+struct RunLengths {
+    int first_closed_ms;
+    int cycle_ms;
+};
+
+RunLengths run_lengths(int screen_bits)
+{
+    return screen_bits <= 16 ? RunLengths{60000, 110000} : RunLengths{40000, 72000};
+}
 constexpr int kFrameEveryMs = 10000;
 constexpr int kRealTimeoutSeconds = 600;
 
@@ -190,6 +198,10 @@ TEST_P(SaverSoak, ShowsEverySceneToItsCloseAndEndsCleanly)
     ASSERT_EQ(run_saver(1000, false, output), 0) << output;
     const std::string first = last_scene();
     ASSERT_FALSE(first.empty());
+
+    const RunLengths lengths = run_lengths(GetParam());
+    const int kFirstClosedMs = lengths.first_closed_ms;
+    const int kCycleRunMs = lengths.cycle_ms;
 
     // The first scene closes and the next one loads.
     ASSERT_EQ(run_saver(kFirstClosedMs, false, output), 0) << output;
