@@ -3,8 +3,8 @@
 # time until the third scene has been loaded (two whole scene cycles), its peak memory, and the iris
 # opening against its paced duration (bench/saver_bench).
 #   tools/measure-saver.sh [BUILD_DIR]      (default build/normal; needs glenmoor, the demo scenes, saver_bench)
-# GLENMOOR_MEASURE_SPEED sets the Speed setting (default 5; at 1920x1080 the demo scenes then last about 47,
-# 20 and 14 minutes, `gmvtool render` says how long). GLENMOOR_MEASURE_MAX_S ends the run earlier.
+# GLENMOOR_MEASURE_SPEED sets the Speed setting (default 5; at 1920x1080 the demo scenes then last about 4,
+# 4 and 3.5 minutes, `gmvtool render` says how long). GLENMOOR_MEASURE_MAX_S ends the run earlier.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD=${1:-build/normal}
