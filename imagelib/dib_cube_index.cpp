@@ -50,6 +50,15 @@ bool DibCubeIndex::build(const ColorCube* cube) {
     return true;
 }
 
+bool DibCubeIndex::mark_answers(bool (&used)[256]) const {
+    used[0] = true; // the answer when a search area holds no colour
+    for (LONG index : indices_) {
+        if (index < 0 || index > 255) return false;
+        used[index] = true;
+    }
+    return true;
+}
+
 int DibCubeIndex::nearest(int r, int g, int b) const {
     int node = 0;
     for (;;) {

@@ -14,6 +14,8 @@ public:
     // False when the copy could not be made; the caller then asks the cube itself.
     bool build(const ColorCube* cube);
     int nearest(int r, int g, int b) const;
+    // Marks in used every answer nearest can give; false when one of them is not a byte.
+    bool mark_answers(bool (&used)[256]) const;
 
 private:
     struct Node {

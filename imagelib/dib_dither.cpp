@@ -4,6 +4,7 @@
 
 #include "dib_cube_index.h"
 #include "dib_depth.h"
+#include "dib_dither_pairs.h"
 #include "dib_dither.h"
 #include "dib_pixels.h"
 #include "img_file.h"
@@ -76,10 +77,10 @@ void dither_row_to(const DitherSetup& setup, const Dib* dib, const BYTE* in, BYT
     }
 }
 
-// Dithers every row of src into dst (which may be the same block) at out_depth. Rows run one
-// after the other, unlike the fast and 16-bit dithers: the first pixel (in row order) with a
-// given cache key decides that key's entry for all later pixels, so overlapping rows would change
-// the output whenever two colours of one key have different nearest entries.
+// Dithers every row of src into dst (which may be the same block) at out_depth. 24-bit rows go
+// two at a time where the state allows it (see dib_dither_pairs.cpp for how that keeps the cache
+// of row order); here rows run one after the other: the first pixel (in row order) with a given
+// cache key decides that key's entry for all later pixels.
 int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, int out_depth, LONG out_scan,
                 ImgCancelFn cancel, void* cancel_data) {
     DibCubeIndex flat;
@@ -91,6 +92,10 @@ int dither_rows(DitherState* state, const Dib* dib, const BYTE* src, BYTE* dst, 
                             state->num_colors == 2,
                             state->cube->xp_saved_index >= 0,
                             {static_cast<int>(state->xp_red), static_cast<int>(state->xp_green), static_cast<int>(state->xp_blue)}};
+    if (have_flat) {
+        int paired = dib_dither_24_in_pairs(state, flat, dib, src, dst, out_depth, out_scan, cancel, cancel_data);
+        if (paired != kDibPairsNotHere) return paired;
+    }
     DibErrorRows errors(dib->header.biWidth);
     if (!errors.ok()) return IMG_ERR_MEMORY;
     for (LONG y = 0; y < dib->header.biHeight; ++y) {

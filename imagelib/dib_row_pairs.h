@@ -208,8 +208,9 @@ void dib_run_group(int rows, LONG width, const DibPairSums& sums, MakeKernel&& m
 
 // A dither of 24-bit rows into 8-bit rows of out_scan bytes, src and dst possibly the same block,
 // a group of rows at a time. make(in_first, in_second, out_first, out_second) gives the kernel of
-// a pair. Only the first row of a group is written in place; the others would land on rows of
-// the group not yet read, so they wait in rows of their own until the group is done.
+// a pair. In place, the first row of a group is written over itself; the others go straight to
+// their place once it lies wholly before the group's input (every group but the first few), and
+// otherwise wait in rows of their own until the group is done.
 template <typename MakeKernel>
 int dib_pairs_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel, void* cancel_data,
                       MakeKernel&& make) {
@@ -224,12 +225,15 @@ int dib_pairs_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan,
     return dib_pair_picture(dib->header.biHeight, cancel, cancel_data, [&](LONG y, int rows) {
         const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
         BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
-        BYTE* held = later.data();
+        const bool direct = src != dst || static_cast<SIZE_T>(y + rows) * static_cast<SIZE_T>(out_scan) <= static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
+        BYTE* held = direct ? out + out_scan : later.data();
         auto in_row = [&](int r) { return r < rows ? in + static_cast<SIZE_T>(r) * static_cast<SIZE_T>(in_scan) : blank.data(); };
         auto out_row = [&](int r) { return r == 0 ? out : held + static_cast<SIZE_T>(r - 1) * static_cast<SIZE_T>(out_scan); };
         dib_run_group(rows, width, sums, [&](int pair) { return make(in_row(2 * pair), in_row(2 * pair + 1), out_row(2 * pair), out_row(2 * pair + 1)); });
-        if (width < out_scan) std::memset(out + width, 0, static_cast<size_t>(out_scan - width));
-        if (rows > 1) std::memcpy(out + out_scan, held, static_cast<size_t>(rows - 1) * static_cast<size_t>(out_scan));
+        for (int r = 0; r < rows; ++r) {
+            if (width < out_scan) std::memset(out + static_cast<SIZE_T>(r) * static_cast<SIZE_T>(out_scan) + width, 0, static_cast<size_t>(out_scan - width));
+        }
+        if (rows > 1 && !direct) std::memcpy(out + out_scan, held, static_cast<size_t>(rows - 1) * static_cast<size_t>(out_scan));
     });
 }
 
