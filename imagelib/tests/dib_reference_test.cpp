@@ -284,4 +284,211 @@ TEST(DitherModelTest, TwoRunsGiveTheSameBytes) {
     dib_colorcube_free(&cube);
 }
 
+// The general dither with its cache as row order fills it: a key's entry is the nearest colour of
+// the first pixel (in row order) that has the key, for every later pixel of this picture and the
+// next. The cases mix widths at the edges of rows run side by side, every output depth, strengths,
+// transparent pixels, and pictures noisy enough that colours of one key often have different
+// nearest entries.
+struct CachedCase {
+    int width, height;
+    int colors; // 236 -> 8-bit output, 16 -> 4-bit, 1 -> 1-bit
+    int strength;
+    int noise;
+    bool transparent;
+};
+
+const CachedCase kCachedCases[] = {
+    {61, 17, 236, 4, 30, false}, {61, 17, 236, 4, 120, false}, {1, 5, 236, 4, 60, false},   {2, 4, 236, 4, 60, false},
+    {3, 3, 236, 1, 60, false},   {4, 6, 236, 8, 60, false},    {5, 1, 236, 4, 60, false},   {64, 9, 236, 0, 90, false},
+    {37, 12, 16, 4, 90, false},  {38, 7, 1, 4, 40, false},     {45, 13, 236, 4, 90, true},  {20, 11, 16, 8, 90, true},
+    {33, 21, 2, 4, 60, false},
+};
+
+Pixels wild_picture(int width, int height, unsigned seed, int noise, bool with_transparent) {
+    Pixels rows(height, std::vector<TestRgb>(width));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            auto channel = [&](int base) {
+                seed = seed * 1103515245u + 12345u;
+                int v = base + static_cast<int>((seed >> 16) % static_cast<unsigned>(2 * noise + 1)) - noise;
+                return static_cast<BYTE>(std::min(255, std::max(0, v)));
+            };
+            rows[y][x] = {channel(x * 255 / width), channel(y * 255 / height), channel(((x + 2 * y) * 37) % 256)};
+            if (with_transparent && (x * 7 + y * 3) % 5 == 0) rows[y][x] = {10, 200, 30};
+        }
+    }
+    return rows;
+}
+
+std::vector<COLORREF> scattered_palette(int count, unsigned seed) {
+    std::vector<COLORREF> colors;
+    for (int i = 0; i < count; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        colors.push_back((seed >> 8) & 0xFFFFFF);
+    }
+    return colors;
+}
+
+int index_at(const std::vector<BYTE>& row, int depth, int x) {
+    if (depth == 8) return row[x];
+    if (depth == 4) return x % 2 ? row[x / 2] & 0x0F : row[x / 2] >> 4;
+    return (row[x / 8] >> (7 - x % 8)) & 1;
+}
+
+TEST(DitherModelTest, GeneralDitherWithItsCacheMatchesRowOrderColdAndWarm) {
+    for (const CachedCase& c : kCachedCases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", " << c.colors << " colours, strength " << c.strength
+                                        << ", noise " << c.noise << (c.transparent ? ", transparent" : ""));
+        std::vector<COLORREF> colors = scattered_palette(c.colors, static_cast<unsigned>(c.width * 31 + c.colors));
+        ColorCube cube{};
+        ASSERT_EQ(dib_colorcube_init(&cube, 0, c.colors), IMG_OK);
+        ASSERT_EQ(dib_map_palette(&cube, colors.data(), c.colors), IMG_OK);
+        DitherState state{};
+        ASSERT_EQ(dib_dither_init(&state, &cube, c.colors, c.strength), IMG_OK);
+        std::vector<LONG> cache(state.cache, state.cache + DIB_DITHER_CACHE_ENTRIES);
+        const int depth = c.colors <= 2 ? 1 : c.colors <= 16 ? 4 : 8;
+        for (unsigned picture = 0; picture < 2; ++picture) { // the second finds the cache warm
+            SCOPED_TRACE(picture == 0 ? "cold" : "warm");
+            Pixels rows = wild_picture(c.width, c.height, 77u + picture * 1000u + static_cast<unsigned>(c.noise), c.noise, c.transparent);
+            Dib dib = picture_of(rows);
+            if (c.transparent) {
+                ASSERT_EQ(dib_is_transparent(&dib, 1, RGB(10, 200, 30)), 1);
+                dib_dither_set_xp(&state, &dib);
+                ASSERT_GE(cube.xp_saved_index, 0);
+            }
+            auto steps = model(rows, [&](const int* v, const int* sums) {
+                if (c.transparent && v[0] == 10 && v[1] == 200 && v[2] == 30) return Step{{cube.xp_saved_index, 0, 0}, {0, 0, 0}};
+                int value[3];
+                for (int k = 0; k < 3; ++k) value[k] = state.clamp[v[k] + state.curve[truncating_sixteenth(sums[k])]];
+                int index;
+                if (c.colors == 2) {
+                    index = (value[0] + value[1] + value[2]) / 384;
+                } else {
+                    LONG key = (value[2] / 4) * 4096 + (value[1] / 4) * 64 + value[0] / 4;
+                    if (cache[key] == -1) cache[key] = dib_lookup_color(&cube, value[0], value[1], value[2], -1);
+                    index = cache[key];
+                }
+                const RGBQUAD& p = cube.palette[index];
+                return Step{{index, 0, 0}, {value[0] - p.rgbRed, value[1] - p.rgbGreen, value[2] - p.rgbBlue}};
+            });
+            ASSERT_EQ(dib_dither_image(&state, &dib, nullptr, nullptr), IMG_OK);
+            ASSERT_EQ(dib.header.biBitCount, depth);
+            for (LONG y = 0; y < c.height; ++y) {
+                std::vector<BYTE> row = memory_row(dib, y);
+                for (int x = 0; x < c.width; ++x) ASSERT_EQ(index_at(row, depth, x), steps[y][x].out[0]) << x << "," << y;
+                const int used = (c.width * depth + 7) / 8;
+                for (size_t pad = static_cast<size_t>(used); pad < row.size(); ++pad) ASSERT_EQ(row[pad], 0) << "padding of row " << y;
+            }
+            ASSERT_TRUE(std::equal(cache.begin(), cache.end(), state.cache)) << "the cache differs from row order's";
+            free_dib(dib);
+        }
+        dib_dither_free(&state);
+        dib_colorcube_free(&cube);
+    }
+}
+
+// The conversion into a new block runs the same rows; a stop before any row leaves the picture as
+// it was, and in place the rows before it dithered as row order has them.
+TEST(DitherModelTest, GeneralDitherIntoANewBlockAndCancelledMatchesRowOrder) {
+    const int width = 29, height = 9;
+    std::vector<COLORREF> colors = scattered_palette(236, 5u);
+    ColorCube cube{};
+    ASSERT_EQ(dib_colorcube_init(&cube, 0, 236), IMG_OK);
+    ASSERT_EQ(dib_map_palette(&cube, colors.data(), 236), IMG_OK);
+    DitherState state{};
+    ASSERT_EQ(dib_dither_init(&state, &cube, 236, 4), IMG_OK);
+    Pixels rows = wild_picture(width, height, 3u, 100, false);
+    std::vector<LONG> cache(DIB_DITHER_CACHE_ENTRIES, -1);
+    auto steps = model(rows, [&](const int* v, const int* sums) {
+        int value[3];
+        for (int k = 0; k < 3; ++k) value[k] = state.clamp[v[k] + state.curve[truncating_sixteenth(sums[k])]];
+        LONG key = (value[2] / 4) * 4096 + (value[1] / 4) * 64 + value[0] / 4;
+        if (cache[key] == -1) cache[key] = dib_lookup_color(&cube, value[0], value[1], value[2], -1);
+        const RGBQUAD& p = cube.palette[cache[key]];
+        return Step{{cache[key], 0, 0}, {value[0] - p.rgbRed, value[1] - p.rgbGreen, value[2] - p.rgbBlue}};
+    });
+    Dib dib = picture_of(rows);
+    ASSERT_EQ(dib_increase_depth(&state, &dib, nullptr, nullptr), IMG_OK);
+    ASSERT_EQ(dib.header.biBitCount, 8);
+    for (LONG y = 0; y < height; ++y) {
+        std::vector<BYTE> row = memory_row(dib, y);
+        for (int x = 0; x < width; ++x) ASSERT_EQ(row[x], steps[y][x].out[0]) << x << "," << y;
+    }
+    free_dib(dib);
+    for (int rows_let_through : {0, 1, 2, 5, 8}) {
+        SCOPED_TRACE(testing::Message() << rows_let_through << " rows");
+        dib_dither_reset_cache(&state);
+        dib = picture_of(rows);
+        int budget = rows_let_through;
+        ASSERT_EQ(dib_dither_image(&state, &dib, cancel_after, &budget), IMG_ERR_CANCELLED);
+        ASSERT_EQ(dib.header.biBitCount, 24);
+        auto* bits = static_cast<const BYTE*>(GlobalLock(dib.bits));
+        const LONG out_scan = img_calc_scanlength(width, 8);
+        for (LONG y = 0; y < rows_let_through; ++y) {
+            for (int x = 0; x < width; ++x) ASSERT_EQ(bits[y * out_scan + x], steps[y][x].out[0]) << x << "," << y;
+        }
+        GlobalUnlock(dib.bits);
+        free_dib(dib);
+    }
+    dib_dither_free(&state);
+    dib_colorcube_free(&cube);
+}
+
+// Rows run side by side meet keys out of row order: here the lower row meets two keys before the
+// row above does, once with a colour whose nearest entry differs from that of the row above's
+// colour (so the entry must be the upper row's) and once with the same nearest entry (which must
+// then stay, however often the upper row meets the key again).
+TEST(DitherModelTest, GeneralDitherKeepsRowOrderWhenTheRowBelowMeetsAKeyFirst) {
+    std::vector<COLORREF> colors = scattered_palette(236, 11u);
+    ColorCube cube{};
+    ASSERT_EQ(dib_colorcube_init(&cube, 0, 236), IMG_OK);
+    ASSERT_EQ(dib_map_palette(&cube, colors.data(), 236), IMG_OK);
+    DitherState state{};
+    ASSERT_EQ(dib_dither_init(&state, &cube, 236, 0), IMG_OK); // no error passed on: colours stay as given
+    // Key cells holding colours of two different nearest entries: [0] answers like [1], [2] not.
+    std::vector<std::vector<TestRgb>> cells;
+    for (int cell = 0; cell < 4096 * 64 && cells.size() < 2; cell += 97) {
+        const int r0 = (cell % 64) * 4, g0 = (cell / 64 % 64) * 4, b0 = (cell / 4096) * 4;
+        std::vector<TestRgb> by_answer[2];
+        int first_answer = -1;
+        for (int i = 0; i < 64; ++i) {
+            TestRgb c{static_cast<BYTE>(r0 + i % 4), static_cast<BYTE>(g0 + i / 4 % 4), static_cast<BYTE>(b0 + i / 16)};
+            int answer = dib_lookup_color(&cube, c.r, c.g, c.b, -1);
+            if (first_answer < 0) first_answer = answer;
+            by_answer[answer == first_answer ? 0 : 1].push_back(c);
+        }
+        if (by_answer[0].size() >= 2 && !by_answer[1].empty()) cells.push_back({by_answer[0][0], by_answer[0][1], by_answer[1][0]});
+    }
+    ASSERT_EQ(cells.size(), 2u);
+    const TestRgb a = cells[0][0], b = cells[0][2]; // one key, different entries
+    const TestRgb g1 = cells[1][0], g2 = cells[1][1], g3 = cells[1][2];
+    const int width = 16;
+    const TestRgb filler{128, 128, 128};
+    Pixels rows(3, std::vector<TestRgb>(width, filler)); // memory order
+    rows[0][width - 5] = g1;
+    rows[0][width - 3] = a;
+    rows[0][width - 1] = g3;
+    rows[1][0] = b;
+    rows[1][1] = g2;
+    rows[1][2] = {200, 10, 10};
+    rows[1][3] = {10, 200, 10};
+    rows[2] = rows[1];
+    std::vector<LONG> cache(DIB_DITHER_CACHE_ENTRIES, -1);
+    auto steps = model(rows, [&](const int* v, const int*) {
+        LONG key = (v[2] / 4) * 4096 + (v[1] / 4) * 64 + v[0] / 4;
+        if (cache[key] == -1) cache[key] = dib_lookup_color(&cube, v[0], v[1], v[2], -1);
+        return Step{{cache[key], 0, 0}, {0, 0, 0}};
+    });
+    Dib dib = picture_of(rows);
+    ASSERT_EQ(dib_dither_image(&state, &dib, nullptr, nullptr), IMG_OK);
+    for (LONG y = 0; y < 3; ++y) {
+        std::vector<BYTE> row = memory_row(dib, y);
+        for (int x = 0; x < width; ++x) ASSERT_EQ(row[x], steps[y][x].out[0]) << x << "," << y;
+    }
+    ASSERT_TRUE(std::equal(cache.begin(), cache.end(), state.cache)) << "the cache differs from row order's";
+    free_dib(dib);
+    dib_dither_free(&state);
+    dib_colorcube_free(&cube);
+}
+
 } // namespace
