@@ -67,8 +67,8 @@ std::unique_ptr<DemoView> demo_make_birches(int width, int height) {
         SeasonTree tree;
         tree.ramp = {{0.0f, 0.3f, 0.55f, 0.8f, 1.0f},
                      {{84, 124, 42}, {150, 160, 48}, {222, 192, 52}, {226, 160, 40}, {186, 120, 40}}};
-        tree.foliage = foliage_scatter(rng, birch, {11 * k, 2.3f * k, 7, {{0, 0.98f, 1}, {0.4f, 0.75f, 0.98f}}});
-        tree.fallen = ground_scatter(rng, 450, s.x * w, s.foot * h + 10 * k, 110 * k, 28 * k, 2.3f * k, {{0, 1}, {0.78f, 1.0f}});
+        tree.foliage = foliage_scatter(rng, birch, {11 * k, 2.3f * k, 7, {{0, 0.985f, 1}, {0.4f, 0.75f, 0.98f}}});
+        tree.fallen = ground_scatter(rng, 450, s.x * w, s.foot * h + 10 * k, 110 * k, 28 * k, 2.3f * k, {{0, 1}, {0.76f, 1.0f}});
         view->trees.push_back(std::move(tree));
     }
     view->front = [=](Canvas& c) {

@@ -31,8 +31,8 @@ std::unique_ptr<DemoView> demo_make_maple(int width, int height) {
                  {{64, 106, 36}, {168, 150, 40}, {232, 136, 34}, {212, 64, 28}, {168, 30, 26}}};
     tree.foliage = foliage_scatter(rng, maple, {20 * k, 3.1f * k, 30, {{0, 0.96f, 1}, {0.4f, 0.75f, 0.98f}}});
     // Leaves come to rest on the grass behind the wall and, blown over it, on the verge in front.
-    tree.fallen = ground_scatter(rng, 800, trunk_x, h * 0.71f, 300 * k, 26 * k, 2.4f * k, {{0, 1}, {0.78f, 1.0f}});
-    auto more = ground_scatter(rng, 900, trunk_x, h * 0.94f, 330 * k, 40 * k, 2.9f * k, {{0, 1}, {0.8f, 1.0f}});
+    tree.fallen = ground_scatter(rng, 800, trunk_x, h * 0.71f, 300 * k, 26 * k, 2.4f * k, {{0, 1}, {0.76f, 1.0f}});
+    auto more = ground_scatter(rng, 900, trunk_x, h * 0.94f, 330 * k, 40 * k, 2.9f * k, {{0, 1}, {0.77f, 1.0f}});
     tree.fallen.insert(tree.fallen.end(), more.begin(), more.end());
     view->trees.push_back(std::move(tree));
 

@@ -32,7 +32,7 @@ std::unique_ptr<DemoView> demo_make_oak(int width, int height) {
     tree.ramp = {{0.0f, 0.35f, 0.6f, 0.8f, 1.0f},
                  {{60, 96, 36}, {112, 120, 44}, {168, 132, 48}, {172, 94, 34}, {124, 70, 34}}};
     tree.foliage = foliage_scatter(rng, oak, {18 * k, 3.2f * k, 30, {{0, 0.965f, 1}, {0.4f, 0.75f, 0.98f}}});
-    tree.fallen = ground_scatter(rng, 1700, top_x, foot_y + 34 * k, 300 * k, 62 * k, 2.8f * k, {{0, 1}, {0.78f, 1.0f}});
+    tree.fallen = ground_scatter(rng, 1700, top_x, foot_y + 34 * k, 300 * k, 62 * k, 2.8f * k, {{0, 1}, {0.76f, 1.0f}});
     view->trees.push_back(std::move(tree));
 
     view->front = [=](Canvas& c) {

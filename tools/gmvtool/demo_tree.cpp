@@ -23,17 +23,26 @@ float cell_random(int cx, int cy, uint32_t seed) {
 // Leaves near each other fall (or land) in the same picture, as whole twigs go bare and drifts form:
 // each picture then changes a few patches instead of a little everywhere. The seasons follow `spread`
 // over the leaves taken in the order of a smooth noise of `scale` pixels at their places, plus a random
-// share up to `ragged` that frays the edges of the patches. Leaves of one 8 x 8 block of the picture go
-// together: a JPEG stream changes block by block, so a block where one leaf went differs all over.
+// share up to `ragged` that frays the edges of the patches, the same for all leaves of one 8 x 8 block of
+// the picture: a JPEG stream changes block by block, so a block where one leaf went differs all over.
+// `top_last` weighs the height: the lower leaves go first and the top of the crown keeps its leaves
+// longest, which also suits the saver's dither, whose errors run from each change up the picture.
 void seasons_in_patches(std::vector<LeafDot>& dots, std::mt19937& rng, const SeasonSpread& spread, float scale,
-                        float ragged) {
+                        float ragged, float top_last) {
     const uint32_t seed = static_cast<uint32_t>(rng());
+    float top = 0, bottom = 1;
+    if (!dots.empty()) {
+        auto [lo, hi] = std::minmax_element(dots.begin(), dots.end(), [](const LeafDot& a, const LeafDot& b) { return a.y < b.y; });
+        top = lo->y;
+        bottom = std::max(hi->y, top + 1);
+    }
     std::vector<std::pair<float, size_t>> order;
     order.reserve(dots.size());
     for (size_t i = 0; i < dots.size(); ++i) {
-        const int bx = static_cast<int>(std::floor(dots[i].x / 8)), by = static_cast<int>(std::floor(dots[i].y / 8));
-        const float x = static_cast<float>(bx * 8 + 4), y = static_cast<float>(by * 8 + 4);
-        order.emplace_back(noise_fbm(x / scale, y / scale, 2, seed) + ragged * cell_random(bx, by, seed), i);
+        const float x = dots[i].x, y = dots[i].y;
+        const int bx = static_cast<int>(std::floor(x / 8)), by = static_cast<int>(std::floor(y / 8));
+        const float height = (bottom - y) / (bottom - top);
+        order.emplace_back(noise_fbm(x / scale, y / scale, 2, seed) + ragged * cell_random(bx, by, seed) + top_last * height, i);
     }
     std::sort(order.begin(), order.end());
     for (size_t r = 0; r < order.size(); ++r)
@@ -171,7 +180,7 @@ std::vector<LeafDot> foliage_scatter(std::mt19937& rng, const TreeShape& tree, c
             dots.push_back(d);
         }
     }
-    seasons_in_patches(dots, rng, style.fall, style.cluster_radius * 1.5f, 0.05f);
+    seasons_in_patches(dots, rng, style.fall, style.cluster_radius * 1.5f, 0.05f, 0.6f);
     // Shaded leaves first, so the lit ones lie on top.
     std::sort(dots.begin(), dots.end(), [](const LeafDot& a, const LeafDot& b) { return a.shade < b.shade; });
     return dots;
@@ -222,7 +231,7 @@ std::vector<LeafDot> ground_scatter(std::mt19937& rng, int count, float cx, floa
         d.tint = {uniform(rng, -14, 10), uniform(rng, -12, 8), uniform(rng, -4, 4)};
         dots.push_back(d);
     }
-    seasons_in_patches(dots, rng, landing, dot_radius * 10.0f, 0.08f);
+    seasons_in_patches(dots, rng, landing, dot_radius * 10.0f, 0.08f, 0.0f);
     return dots;
 }
 
