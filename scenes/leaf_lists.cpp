@@ -169,9 +169,13 @@ private:
 
 }  // namespace
 
-void fade(LeafAnimator& la, LONG count, FrameBuffer* frames)
+namespace {
+
+// Bpp 0: the animator's own bytes per pixel, read at run time.
+template <int Bpp>
+void fade_depth(LeafAnimator& la, LONG count, FrameBuffer* frames)
 {
-    const int bpp = static_cast<int>(la.bytes_per_pixel);
+    const int bpp = Bpp > 0 ? Bpp : static_cast<int>(la.bytes_per_pixel);
     PendingList list{la.spawn_list, la.spawn_remaining};
     const FrameBuffer& current = frames[FRAME_CURRENT];
     const FrameBuffer& next = frames[FRAME_NEXT];
@@ -204,6 +208,15 @@ void fade(LeafAnimator& la, LONG count, FrameBuffer* frames)
         else i++;
     }
     la.fade_cursor = static_cast<DWORD>(i);
+}
+
+}  // namespace
+
+void fade(LeafAnimator& la, LONG count, FrameBuffer* frames)
+{
+    if (la.bytes_per_pixel == 3) fade_depth<3>(la, count, frames);
+    else if (la.bytes_per_pixel == 1) fade_depth<1>(la, count, frames);
+    else fade_depth<0>(la, count, frames);
 }
 
 }  // namespace leaf
