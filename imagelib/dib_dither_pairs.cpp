@@ -30,8 +30,10 @@ namespace {
 const SHORT kRounding = 8;
 
 // The error curve as vector arithmetic: odd, the identity up to a knee, then segments whose
-// slope halves: f(a) = min(a, knee) + sum of (min(max(a - start, 0), length) + offset) >> shift.
-// Fitted to the state's table, and used only when it gives every entry of it.
+// slope halves, f(a) = min(a, knee) + sum of (min(max(a - start, 0), length) + offset) >> shift,
+// the last of them (those that add at most 1) as steps a >= at. kFull segments of shift 1 ...
+// kFull and kSteps steps; fitted to the state's table and used only when it gives every entry.
+template <int kFull, int kSteps>
 class VectorCurve {
 public:
     bool fit(const LONG* curve) {
@@ -39,21 +41,16 @@ public:
         for (int i = 1; i <= 255; ++i) {
             if (curve[-i] != -curve[i]) return false;
         }
-        for (Segment& s : segments_) set(s, 256, 0, 0, 0);
+        for (Segment& s : full_) set(s, 256, 0, 0, 0);
+        for (int i = 0; i < kSteps; ++i) set_step(i, 0x7FFF);
         int knee = 0;
         while (knee < 255 && curve[knee + 1] == knee + 1) ++knee;
         knee_ = _mm_set1_epi16(static_cast<SHORT>(knee));
         knee_value_ = knee;
-        if (knee == 0 && curve[1] == 0) {
-            // No error passed on at all: a curve of zeros.
-            for (int a = 1; a <= 255; ++a) {
-                if (curve[a] != 0) return false;
-            }
-            return true;
-        }
         // Each segment runs as far as one offset at its shift follows the table.
-        int start = knee;
-        for (int k = 1; k <= kSegments && start < 255; ++k) {
+        int start = knee, full = 0, steps = 0;
+        for (int k = 1; start < 255 && (knee > 0 || curve[1] != 0); ++k) {
+            if (k > 8) return false;
             int best_end = start, best_offset = 0;
             for (int offset = 0; offset < 1 << k; ++offset) {
                 int end = start;
@@ -64,7 +61,17 @@ public:
                 }
             }
             if (best_end == start) return false;
-            set(segments_[k - 1], start, best_end - start, best_offset, k);
+            const int length = best_end - start;
+            const int most = (length + best_offset) >> k;
+            if (kSteps > 0 && most <= 1) {
+                if (most == 1) {
+                    if (steps == kSteps) return false;
+                    set_step(steps++, start + (1 << k) - best_offset);
+                }
+            } else {
+                if (full != k - 1 || full == kFull) return false; // shifts go with positions
+                set(full_[full++], start, length, best_offset, k);
+            }
             start = best_end;
         }
         for (int a = 0; a <= 255; ++a) {
@@ -74,10 +81,13 @@ public:
     }
 
     // The curve of magnitudes 0 ... 255 (the curve is odd).
-    [[gnu::always_inline]] __m128i magnitude(__m128i a) const { return sum(a, std::make_index_sequence<kSegments>()); }
+    [[gnu::always_inline]] __m128i magnitude(__m128i a) const {
+        __m128i f = _mm_add_epi16(_mm_min_epi16(a, knee_), full_sum(a, std::make_index_sequence<kFull>()));
+        for (int i = 0; i < kSteps; ++i) f = _mm_sub_epi16(f, _mm_cmpgt_epi16(a, step_below_[i]));
+        return f;
+    }
 
 private:
-    static const int kSegments = 8;
     struct Segment {
         __m128i start, length, offset;
         int start_value, length_value, offset_value, shift_value;
@@ -98,31 +108,51 @@ private:
         s.offset = _mm_set1_epi16(static_cast<SHORT>(offset));
     }
 
+    void set_step(int i, int at) {
+        step_at_[i] = at;
+        step_below_[i] = _mm_set1_epi16(static_cast<SHORT>(at - 1));
+    }
+
     // Segment k shifts by k + 1.
     template <size_t k>
     [[gnu::always_inline]] __m128i term(__m128i a) const {
-        const Segment& s = segments_[k];
+        const Segment& s = full_[k];
         return _mm_srli_epi16(_mm_add_epi16(_mm_min_epi16(_mm_subs_epu16(a, s.start), s.length), s.offset), k + 1);
     }
 
     template <size_t... k>
-    [[gnu::always_inline]] __m128i sum(__m128i a, std::index_sequence<k...>) const {
-        static_assert(sizeof...(k) == 8);
+    [[gnu::always_inline]] __m128i full_sum(__m128i a, std::index_sequence<k...>) const {
         const __m128i t[] = {term<k>(a)...};
-        return _mm_add_epi16(_mm_add_epi16(_mm_add_epi16(_mm_min_epi16(a, knee_), t[0]), _mm_add_epi16(t[1], t[2])),
-                             _mm_add_epi16(_mm_add_epi16(t[3], t[4]), _mm_add_epi16(_mm_add_epi16(t[5], t[6]), t[7])));
+        return tree<0, sizeof...(k)>(t);
+    }
+
+    // Sums in pairs, so that the additions do not form one long chain.
+    template <size_t kFirst, size_t kCount>
+    [[gnu::always_inline]] static __m128i tree(const __m128i* t) {
+        if constexpr (kCount == 1) {
+            return t[kFirst];
+        } else {
+            return _mm_add_epi16(tree<kFirst, kCount / 2>(t), tree<kFirst + kCount / 2, kCount - kCount / 2>(t));
+        }
     }
 
     int value(int a) const {
         int f = a < knee_value_ ? a : knee_value_;
-        for (const Segment& s : segments_) f += s.at(a);
+        for (const Segment& s : full_) f += s.at(a);
+        for (int i = 0; i < kSteps; ++i) f += a >= step_at_[i] ? 1 : 0;
         return f;
     }
 
     __m128i knee_ = _mm_setzero_si128();
     int knee_value_ = 0;
-    Segment segments_[kSegments];
+    Segment full_[kFull];
+    __m128i step_below_[kSteps > 0 ? kSteps : 1];
+    int step_at_[kSteps > 0 ? kSteps : 1] = {};
 };
+
+// The saver's strength in few steps, and any other in eight segments.
+using CompactCurve = VectorCurve<4, 2>;
+using GeneralCurve = VectorCurve<8, 0>;
 
 // A fill by the lag: its key, and the lag's position and errors (the high halves) just before it.
 struct LagFill {
@@ -243,16 +273,19 @@ int unknown_marker(const DibCubeIndex& flat, const LONG* cache) {
 }
 
 // What every step reads.
+template <typename Curve>
 struct Kernel {
     const BYTE* shadow;
     const BYTE* tentative;
     const long long* palette; // blue, green, red, 0 of each index as sixteen-bit lanes
-    const VectorCurve* curve;
+    const Curve* curve;
     LONG width;
     int unknown;
     bool keep_xp;
     unsigned xp_bgr;
     BYTE xp_index;
+
+    bool transparent(unsigned bgr) const { return keep_xp && (bgr & 0xFFFFFF) == xp_bgr; }
 };
 
 long long high_half(__m128i v) {
@@ -272,15 +305,13 @@ struct Front {
     unsigned long long bytes; // the same as bytes: the lead's in 0 ... 3, the lag's in 4 ... 7
     LONG key_l, key_g;
 
-    bool transparent_l(const Kernel& k) const { return k.keep_xp && (bgr_l & 0xFFFFFF) == k.xp_bgr; }
-    bool transparent_g(const Kernel& k) const { return k.keep_xp && (bgr_g & 0xFFFFFF) == k.xp_bgr; }
     int red(int half) const { return static_cast<int>(bytes >> (32 * half + 16) & 0xFF); }
     int green(int half) const { return static_cast<int>(bytes >> (32 * half + 8) & 0xFF); }
     int blue(int half) const { return static_cast<int>(bytes >> (32 * half) & 0xFF); }
 };
 
-template <bool kLag>
-[[gnu::always_inline]] inline Front front(const Kernel& k, const Row& l, const Row& g, const Chain& c) {
+template <bool kLag, typename Curve>
+[[gnu::always_inline]] inline Front front(const Kernel<Curve>& k, const Row& l, const Row& g, const Chain& c) {
     Front f;
     f.bgr_l = read_bgr(l.in, l.x, k.width);
     f.bgr_g = kLag ? read_bgr(g.in, g.x, k.width) : 0;
@@ -309,8 +340,8 @@ template <bool kLag>
 }
 
 // The rest of a step: the errors of the chosen colours, the shares below, the indices.
-template <bool kLag>
-[[gnu::always_inline]] inline void back(const Kernel& k, const Row& l, const Row& g, Chain& c, const Front& f, int index_l,
+template <bool kLag, typename Curve>
+[[gnu::always_inline]] inline void back(const Kernel<Curve>& k, const Row& l, const Row& g, Chain& c, const Front& f, int index_l,
                                         int index_g, bool keep_lag, bool xp_l, bool xp_g) {
     const __m128i chosen = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(k.palette + index_l)),
                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k.palette + index_g)));
@@ -336,11 +367,11 @@ template <bool kLag>
 
 // One step with every case: lead pixel l.x and, with kLag, lag pixel g.x. Returns false when the
 // lead found a lag fill wrong; the lag's half of this step is then dropped and the lag goes back.
-template <bool kLag>
-[[gnu::always_inline]] inline bool pair_step(const Kernel& k, Fills& fills, const Row& l, const Row& g, Chain& c) {
+template <bool kLag, typename Curve>
+[[gnu::always_inline]] inline bool pair_step(const Kernel<Curve>& k, Fills& fills, const Row& l, const Row& g, Chain& c) {
     const Front f = front<kLag>(k, l, g, c);
     int index_l = k.shadow[f.key_l];
-    const bool xp_l = f.transparent_l(k), xp_g = kLag && f.transparent_g(k);
+    const bool xp_l = k.transparent(f.bgr_l), xp_g = kLag && k.transparent(f.bgr_g);
     bool keep_lag = true;
     if (xp_l) {
         index_l = k.xp_index;
@@ -366,14 +397,14 @@ template <bool kLag>
 // The same step for the common case, with nothing but arithmetic and loads in the chain: false
 // (with nothing written) when a key is not known, a lead key is tentative or a pixel is
 // transparent; the full step then runs instead.
-template <bool kLag>
-[[gnu::always_inline]] inline bool quick_step(const Kernel& k, bool tentative_fills, const Row& l, const Row& g, Chain& c) {
+template <bool kLag, typename Curve>
+[[gnu::always_inline]] inline bool quick_step(const Kernel<Curve>& k, bool tentative_fills, const Row& l, const Row& g, Chain& c) {
     const Front f = front<kLag>(k, l, g, c);
     const int index_l = k.shadow[f.key_l];
     const int index_g = kLag ? k.shadow[f.key_g] : 0;
-    bool rare = index_l == k.unknown || f.transparent_l(k);
+    bool rare = index_l == k.unknown || k.transparent(f.bgr_l);
     if constexpr (kLag) {
-        rare |= index_g == k.unknown || f.transparent_g(k);
+        rare |= index_g == k.unknown || k.transparent(f.bgr_g);
         rare |= tentative_fills && (k.tentative[f.key_l >> 3] >> (f.key_l & 7) & 1);
     }
     if (rare) return false;
@@ -387,27 +418,19 @@ struct SlowResult {
     bool kept; // false: the lag's half was dropped
 };
 
-template <bool kLag>
-[[gnu::noinline]] SlowResult slow_step(const Kernel& k, Fills& fills, const Row l, const Row g, Chain c) {
+template <bool kLag, typename Curve>
+[[gnu::noinline]] SlowResult slow_step(const Kernel<Curve>& k, Fills& fills, const Row l, const Row g, Chain c) {
     const bool kept = pair_step<kLag>(k, fills, l, g, c);
     return SlowResult{c, kept};
 }
 
-} // namespace
-
-int dib_dither_24_in_pairs(DitherState* state, const DibCubeIndex& flat, const Dib* dib, const BYTE* src, BYTE* dst,
-                           int out_depth, LONG out_scan, ImgCancelFn cancel, void* cancel_data) {
+// The rows with the curve in the form it fits.
+template <typename Curve>
+int run_rows(const Curve& curve, int unknown, DitherState* state, const DibCubeIndex& flat, const Dib* dib, const BYTE* src,
+             BYTE* dst, int out_depth, LONG out_scan, ImgCancelFn cancel, void* cancel_data) {
     const LONG width = dib->header.biWidth, height = dib->header.biHeight;
     const ColorCube* cube = state->cube;
     const bool keep_xp = cube->xp_saved_index >= 0;
-    if (dib->header.biBitCount != 24 || state->num_colors == 2 || width <= 0 || (keep_xp && cube->xp_saved_index > 255)) {
-        return kDibPairsNotHere;
-    }
-    VectorCurve curve;
-    if (!curve.fit(state->curve)) return kDibPairsNotHere;
-    const int unknown = unknown_marker(flat, state->cache);
-    if (unknown < 0) return kDibPairsNotHere;
-
     // One block: the byte cache, the tentative marks, three rows of sums, the lag's fills, two rows of indices.
     const SIZE_T keys = DIB_DITHER_CACHE_ENTRIES;
     const SIZE_T w = static_cast<SIZE_T>(width);
@@ -432,7 +455,7 @@ int dib_dither_24_in_pairs(DitherState* state, const DibCubeIndex& flat, const D
         palette[i] = static_cast<long long>(c.rgbBlue) | static_cast<long long>(c.rgbGreen) << 16 | static_cast<long long>(c.rgbRed) << 32;
     }
     const unsigned xp_bgr = (state->xp_blue & 0xFF) | (state->xp_green & 0xFF) << 8 | (state->xp_red & 0xFF) << 16;
-    const Kernel kernel{shadow, tentative, palette, &curve, width, unknown, keep_xp, xp_bgr,
+    const Kernel<Curve> kernel{shadow, tentative, palette, &curve, width, unknown, keep_xp, xp_bgr,
                         static_cast<BYTE>(keep_xp ? cube->xp_saved_index : 0)};
     Fills fills{shadow, tentative, state->cache, &flat, static_cast<BYTE>(unknown), log};
 
@@ -510,6 +533,25 @@ int dib_dither_24_in_pairs(DitherState* state, const DibCubeIndex& flat, const D
         if (lagging) lag = row_at(lead.y + 1, free_out);
     }
     return stopped ? IMG_ERR_CANCELLED : IMG_OK;
+}
+
+} // namespace
+
+int dib_dither_24_in_pairs(DitherState* state, const DibCubeIndex& flat, const Dib* dib, const BYTE* src, BYTE* dst,
+                           int out_depth, LONG out_scan, ImgCancelFn cancel, void* cancel_data) {
+    const LONG width = dib->header.biWidth;
+    const ColorCube* cube = state->cube;
+    const bool keep_xp = cube->xp_saved_index >= 0;
+    if (dib->header.biBitCount != 24 || state->num_colors == 2 || width <= 0 || (keep_xp && cube->xp_saved_index > 255)) {
+        return kDibPairsNotHere;
+    }
+    const int unknown = unknown_marker(flat, state->cache);
+    if (unknown < 0) return kDibPairsNotHere;
+    CompactCurve compact;
+    if (compact.fit(state->curve)) return run_rows(compact, unknown, state, flat, dib, src, dst, out_depth, out_scan, cancel, cancel_data);
+    GeneralCurve general;
+    if (general.fit(state->curve)) return run_rows(general, unknown, state, flat, dib, src, dst, out_depth, out_scan, cancel, cancel_data);
+    return kDibPairsNotHere;
 }
 
 #else
