@@ -1,6 +1,7 @@
 // The loader thread: decodes, scales and colour-reduces the pictures two ahead of the presentation.
 #include <process.h>
 
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
@@ -14,6 +15,28 @@ constexpr BYTE kMaskThreshold = 0x80;
 bool cancelled(const Scene* scene)
 {
     return scene->cancel.load() != 0;
+}
+
+// The high bit of each non-zero byte of v.
+inline uint64_t nonzero_bytes(uint64_t v)
+{
+    const uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    return (((v & low7) + low7) | v) & ~low7;
+}
+
+// An 8-bit row cleared where both masks' rows are non-zero, eight pixels at a time.
+void clear_under_both(BYTE* row, const BYTE* r1, const BYTE* r2, LONG width)
+{
+    LONG x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t p, a, b;
+        std::memcpy(&p, row + x, sizeof p);
+        std::memcpy(&a, r1 + x, sizeof a);
+        std::memcpy(&b, r2 + x, sizeof b);
+        p &= ~(((nonzero_bytes(a) & nonzero_bytes(b)) >> 7) * 0xFF);
+        std::memcpy(row + x, &p, sizeof p);
+    }
+    for (; x < width; x++) row[x] = (r1[x] != 0) & (r2[x] != 0) ? 0 : row[x];
 }
 
 // Where both masks are white the picture is blacked out: those pixels come from the frame beneath.
@@ -40,7 +63,7 @@ void blackout(Scene* scene, Dib& picture, int index)
             // A row only one mask has is tested on that mask alone.
             const BYTE* only = r1 && r2 ? nullptr : r1 ? r1 : r2;
             if (!only && bpp == 1) {
-                for (LONG x = 0; x < width; x++) row[x] = (r1[x] != 0) & (r2[x] != 0) ? 0 : row[x];
+                clear_under_both(row, r1, r2, width);
             } else {
                 for (LONG x = 0; x < width; x++) {
                     const bool clear = only ? only[x] != 0 : (r1[x] != 0) & (r2[x] != 0);
