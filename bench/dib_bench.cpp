@@ -179,6 +179,29 @@ void BM_DitherImage(benchmark::State& state) {
     dib_colorcube_free(&cube);
 }
 
+// The same with the cache kept from the picture before, as the loader has it from the second
+// picture of a scene on: reported only.
+void BM_DitherImageWarm(benchmark::State& state) {
+    std::vector<COLORREF> colors = scene_palette();
+    ColorCube cube{};
+    dib_colorcube_init(&cube, 0, 236);
+    dib_map_palette(&cube, colors.data(), 236);
+    DitherState dither{};
+    dib_dither_init(&dither, &cube, 236, 4);
+    Dib dib{};
+    load_picture(&dib);
+    dib_dither_image(&dither, &dib, nullptr, nullptr);
+    for (auto _ : state) {
+        state.PauseTiming();
+        load_picture(&dib);
+        state.ResumeTiming();
+        if (dib_dither_image(&dither, &dib, nullptr, nullptr) != IMG_OK) state.SkipWithError("dither failed");
+    }
+    free_picture(&dib);
+    dib_dither_free(&dither);
+    dib_colorcube_free(&cube);
+}
+
 void BM_DitherImageFast(benchmark::State& state) {
     FastDither fast{};
     dib_fastdither_init(&fast);
@@ -254,7 +277,7 @@ public:
         struct Goal {
             const char* name;
             double limit; // 0: reported only
-        } goals[] = {{"BM_DitherImage", 1.0}, {"BM_DitherImageFast", 0.5}, {"BM_Dither24to16", 0.5},
+        } goals[] = {{"BM_DitherImage", 1.0}, {"BM_DitherImageWarm", 0.0}, {"BM_DitherImageFast", 0.5}, {"BM_Dither24to16", 0.5},
                      {"BM_ResizePoint", 0.25}, {"BM_QuantizeAssign", 0.0}};
         std::printf("\nRatio to the JPEG decode (%.2f ms):\n", decode->second);
         for (const Goal& goal : goals) {
@@ -278,6 +301,7 @@ private:
 
 BENCHMARK(BM_JpegDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DitherImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DitherImageWarm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DitherImageFast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dither24to16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ResizePoint)->Unit(benchmark::kMillisecond);
