@@ -35,6 +35,26 @@ HRGN ring_region(const RECT& box, const RECT& ellipse)
     return outer;
 }
 
+// Operations whose result does not depend on what the destination held: copying the same source again
+// over pixels already copied changes nothing, so each step need only copy where the ellipse grew.
+bool ignores_destination(DWORD rop)
+{
+    return rop == SRCCOPY || rop == NOTSRCCOPY || rop == BLACKNESS || rop == WHITENESS;
+}
+
+// What an opening step has to copy: the ellipse minus the one before it when that changes nothing on the
+// screen, else the whole ellipse. Takes ellipse; the caller deletes the result.
+HRGN opening_clip(HRGN ellipse, HRGN previous, bool growth_only)
+{
+    if (!growth_only || !ellipse || !previous) return ellipse;
+    HRGN ring = CreateRectRgn(0, 0, 0, 0);
+    if (!ring || CombineRgn(ring, ellipse, previous, RGN_DIFF) == ERROR) {
+        if (ring) DeleteObject(ring);
+        return ellipse;
+    }
+    return ring;
+}
+
 void inflate(RECT& r, int by)
 {
     r.left -= by;
@@ -62,15 +82,21 @@ int wipe_iris(HDC dest_dc, int x, int y, int width, int height, HDC src_dc, int 
         RECT box{x + (width - step) / 2, y + (height - step) / 2, 0, 0};
         box.right = box.left + step;
         box.bottom = box.top + step;
+        const bool growth_only = ignores_destination(rop) && src_dc != dest_dc;
+        HRGN previous = nullptr;
         // A step of 0 or less would never grow: one full copy is all that can be done.
         while (step > 0 && !wipe_should_abort() && (box.left > 0 || box.top > 0)) {
             deadline += interval;
             HRGN ellipse = CreateEllipticRgn(box.left, box.top, box.right, box.bottom);
-            copy_clipped(dest_dc, ellipse, x, y, width, height, src_dc, src_x, src_y, rop);
-            if (ellipse) DeleteObject(ellipse);
+            HRGN clip = opening_clip(ellipse, previous, growth_only);
+            copy_clipped(dest_dc, clip, x, y, width, height, src_dc, src_x, src_y, rop);
+            if (clip != ellipse) DeleteObject(clip);
+            if (previous) DeleteObject(previous);
+            previous = ellipse;
             inflate(box, step);
             wait_until(deadline);
         }
+        if (previous) DeleteObject(previous);
         if (!wipe_should_abort()) {
             if (step > 0) inflate(box, -step);
             RECT whole{x, y, x + width, y + height};
