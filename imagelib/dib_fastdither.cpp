@@ -117,6 +117,7 @@ struct FastPairKernel {
     const BYTE* second;
     BYTE* out_first;
     BYTE* out_second;
+    __m128i cube_step; // 51 in every lane, read from the palette: one multiply, not a chain of shifts
 
     template <bool kFirst, bool kSecond, bool kLastFirst, bool kLastSecond>
     [[gnu::always_inline]] __m128i pixel(LONG t, __m128i sums) const {
@@ -131,7 +132,7 @@ struct FastPairKernel {
         __m128i index = _mm_sad_epu8(_mm_mullo_epi16(sixth, _mm_set_epi16(0, 36, 6, 1, 0, 36, 6, 1)), _mm_setzero_si128());
         if constexpr (kFirst) out_first[t] = static_cast<BYTE>(kCubeFirst + _mm_cvtsi128_si32(index));
         if constexpr (kSecond) out_second[t - 2] = static_cast<BYTE>(kCubeFirst + _mm_extract_epi16(index, 4));
-        return _mm_sub_epi16(x, _mm_mullo_epi16(sixth, _mm_set1_epi16(51)));
+        return _mm_sub_epi16(x, _mm_mullo_epi16(sixth, cube_step));
     }
 };
 
@@ -143,9 +144,10 @@ int fast_rows(const FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst
     const LONG width = dib->header.biWidth;
 #if defined(DIB_HAVE_ROW_PAIRS)
     if (plain_cube && dib->header.biBitCount == 24 && fast->xp_index < 0 && width >= 2) {
+        const __m128i cube_step = _mm_set1_epi16(fast->colors[kCubeFirst + 36].rgbRed);
         return dib_pairs_24_to_8(dib, src, dst, out_scan, cancel, cancel_data,
-                                 [](const BYTE* in_first, const BYTE* in_second, BYTE* out_first, BYTE* out_second) {
-                                     return FastPairKernel{in_first, in_second, out_first, out_second};
+                                 [cube_step](const BYTE* in_first, const BYTE* in_second, BYTE* out_first, BYTE* out_second) {
+                                     return FastPairKernel{in_first, in_second, out_first, out_second, cube_step};
                                  });
     }
 #endif
