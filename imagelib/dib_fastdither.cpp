@@ -121,17 +121,20 @@ struct FastPairKernel {
 
     template <bool kFirst, bool kSecond, bool kLastFirst, bool kLastSecond>
     [[gnu::always_inline]] __m128i pixel(LONG t, __m128i sums) const {
+        // The spare lanes hold the byte after each pixel; they never meet the other lanes, and
+        // the index weighs them 0.
         __m128i v = dib_pair_load_bgr<kFirst, kSecond, kLastFirst, kLastSecond>(first + 3 * t, second + 3 * (t - 2));
-        v = _mm_and_si128(v, _mm_set_epi16(0, 255, 255, 255, 0, 255, 255, 255));
         // Values run to 255 + 50; the sixth of one above 255 is already 5, that of 255, so it can be
         // taken before the clamp, which then stays out of the chain to the error.
         __m128i y = _mm_add_epi16(v, _mm_srai_epi16(sums, 4));
         __m128i x = _mm_min_epi16(y, _mm_set1_epi16(255));
         __m128i sixth = _mm_mulhi_epu16(y, _mm_set1_epi16(kSixthMultiplier));
-        // Each weighted sixth is below 256, so the byte sums of each half are the two indices.
-        __m128i index = _mm_sad_epu8(_mm_mullo_epi16(sixth, _mm_set_epi16(0, 36, 6, 1, 0, 36, 6, 1)), _mm_setzero_si128());
-        if constexpr (kFirst) out_first[t] = static_cast<BYTE>(kCubeFirst + _mm_cvtsi128_si32(index));
-        if constexpr (kSecond) out_second[t - 2] = static_cast<BYTE>(kCubeFirst + _mm_extract_epi16(index, 4));
+        // Each weighted sixth is below 256, so the byte sums of each half, with the first cube
+        // entry in the spare lane, are the two indices.
+        __m128i weighted = _mm_mullo_epi16(sixth, _mm_set_epi16(0, 36, 6, 1, 0, 36, 6, 1));
+        __m128i index = _mm_sad_epu8(_mm_or_si128(weighted, _mm_set_epi16(kCubeFirst, 0, 0, 0, kCubeFirst, 0, 0, 0)), _mm_setzero_si128());
+        if constexpr (kFirst) out_first[t] = static_cast<BYTE>(_mm_cvtsi128_si32(index));
+        if constexpr (kSecond) out_second[t - 2] = static_cast<BYTE>(_mm_extract_epi16(index, 4));
         return _mm_sub_epi16(x, _mm_mullo_epi16(sixth, cube_step));
     }
 };
