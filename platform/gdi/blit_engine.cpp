@@ -494,6 +494,11 @@ void run_blit(Blit& b)
             const int* xm = stretched ? &xs.map[size_t(koff)] : nullptr;
             uint8_t* drow = dp.row(y);
             if (exact) {
+                // Clip pieces of one row each (the edge of an ellipse) reach new rows at every step: ask
+                // for the next row's pixels while this one is compared.
+                if (y + 1 < dp.height) __builtin_prefetch(dp.row(y + 1) + size_t(c.left) * size_t(wb), 1);
+                if (use_src && y + 1 < b.dst_rect.bottom)
+                    __builtin_prefetch(sp->row(ys.map[size_t(y + 1 - b.dst_rect.top)]) + size_t(sx0) * size_t(fmt_bytes(sp->fmt)), 0);
                 // A plain copy compares the source row itself.
                 const uint8_t* from = tmp.data();
                 if (b.conv == Conv::Copy && !xm && fmt_bits(sp->fmt) >= 8) from = srow + size_t(sx0) * size_t(wb);
