@@ -30,12 +30,11 @@ void settle(LeafAnimator& la, LONG slot, FrameBuffer* frames, bool landing)
     la.leaves[slot] = la.leaves[--la.leaf_count];
     la.landed++;
     if (recorded.count == 0 || !la.ground_list) return;
-    for (LONG i = 0; i < la.ground_remaining; i++) {
-        if (la.ground_list[i].x == leaf.x && la.ground_list[i].y == leaf.y) {
-            forget(la, PendingList{la.ground_list, la.ground_remaining}, i, recorded);
-            break;
-        }
-    }
+    // List positions are 16-bit; a leaf outside that range has no entry.
+    if (leaf.x != static_cast<SHORT>(leaf.x) || leaf.y != static_cast<SHORT>(leaf.y)) return;
+    const PosBox own{static_cast<SHORT>(leaf.x), static_cast<SHORT>(leaf.y), static_cast<SHORT>(leaf.x), static_cast<SHORT>(leaf.y)};
+    const LONG i = find_inside(la.ground_list, 0, la.ground_remaining, own);
+    if (i < la.ground_remaining) forget(la, PendingList{la.ground_list, la.ground_remaining}, i, recorded);
 }
 
 template <int Bpp>

@@ -104,6 +104,15 @@ struct Positions {
     }
 };
 
+// A box of list positions, edges included.
+struct PosBox {
+    SHORT left, top, right, bottom;
+};
+
+// The first entry from `from` up to `end` that lies inside the box, or end. Lists run to hundreds
+// of thousands of entries, and most scans meet nothing, so the rejection goes four entries a step.
+LONG find_inside(const PixelPos* entries, LONG from, LONG end, const PosBox& box);
+
 void forget(const LeafAnimator& la, PendingList list, LONG around, Positions& positions);
 void dissolve(LeafAnimator& la, PendingList list, LONG count, bool with_neighbours, FrameBuffer* frames);
 void fade(LeafAnimator& la, LONG count, FrameBuffer* frames);

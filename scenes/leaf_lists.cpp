@@ -2,6 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "leaf_internal.h"
 #include "scene_random.h"
 
@@ -94,13 +98,47 @@ PixelPos* build_list(LeafAnimator& la, const Dib* mask, LONG** profile, LONG* le
     return list;
 }
 
+LONG find_inside(const PixelPos* entries, LONG from, LONG end, const PosBox& box)
+{
+    LONG i = from;
+#if defined(__SSE2__)
+    // An entry is x in the low and y in the high half of 32 bits.
+    auto pack = [](SHORT x, SHORT y) { return static_cast<int>(static_cast<unsigned>(static_cast<unsigned short>(y)) << 16 | static_cast<unsigned short>(x)); };
+    const __m128i low = _mm_set1_epi32(pack(box.left, box.top));
+    const __m128i high = _mm_set1_epi32(pack(box.right, box.bottom));
+    for (; i + 4 <= end; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries + i));
+        const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(low, v), _mm_cmpgt_epi16(v, high));
+        const int inside = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(outside, _mm_setzero_si128())));
+        if (inside) return i + __builtin_ctz(static_cast<unsigned>(inside));
+    }
+#endif
+    for (; i < end; i++) {
+        const PixelPos e = entries[i];
+        if (e.x >= box.left && e.x <= box.right && e.y >= box.top && e.y <= box.bottom) return i;
+    }
+    return end;
+}
+
 void forget(const LeafAnimator& la, PendingList list, LONG around, Positions& positions)
 {
     if (!list.entries || positions.count == 0) return;
     const LONG window = (la.region.right - la.region.left) * 8;
     LONG i = around - window > 0 ? around - window : 0;
     LONG end = around + window < list.remaining ? around + window : list.remaining;
-    while (i < end && positions.count > 0) {
+    // Entries outside the positions' box cannot match, so they are passed over without comparing;
+    // the box of all positions still holds once some are matched.
+    PosBox box{positions.pos[0].x, positions.pos[0].y, positions.pos[0].x, positions.pos[0].y};
+    for (int p = 1; p < positions.count; p++) {
+        const PixelPos& q = positions.pos[p];
+        if (q.x < box.left) box.left = q.x;
+        if (q.x > box.right) box.right = q.x;
+        if (q.y < box.top) box.top = q.y;
+        if (q.y > box.bottom) box.bottom = q.y;
+    }
+    while (positions.count > 0) {
+        i = find_inside(list.entries, i, end, box);
+        if (i >= end) break;
         bool matched = false;
         for (int p = 0; p < positions.count; p++) {
             if (list.entries[i].x == positions.pos[p].x && list.entries[i].y == positions.pos[p].y) {
