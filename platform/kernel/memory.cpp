@@ -3,6 +3,8 @@
 // made-up value is refused instead of being freed.
 #include <windows.h>
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,11 @@ MemoryState& state()
     static MemoryState* s = new MemoryState;  // outlives static destructors that free memory
     return *s;
 }
+
+// Large blocks get pages of their own that go back to the system when freed, as Win32 heaps do
+// with blocks of this size. Left to itself the C library raises that limit after the first large
+// free, and pictures loaded one after another then leave holes that keep the process's peak high.
+const bool large_blocks_mapped = [] { return mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1; }();
 
 std::atomic<long> allocations_left{-1};  // -1: no forced failure
 
