@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Measures the saver under Xvfb at 1920x1080x24 while the demo scenes play: its own CPU time over wall
 # time until the third scene has been loaded (two whole scene cycles), its peak memory, and the iris
-# opening against its paced duration (bench/saver_bench).
+# opening against its paced duration (bench/saver_bench); then the peak of the same saver without scenes.
 #   tools/measure-saver.sh [BUILD_DIR]      (default build/normal; needs glenmoor, the demo scenes, saver_bench)
 # GLENMOOR_MEASURE_SPEED sets the Speed setting (default 5; at 1920x1080 the demo scenes then last about 4,
 # 4 and 3.5 minutes, `gmvtool render` says how long). GLENMOOR_MEASURE_MAX_S ends the run earlier.
@@ -63,6 +63,19 @@ SAVER_PID=
 wall=$(echo "$end - $start" | bc)
 echo "measure: wall $wall s, CPU $(echo "scale=2; $cpu / $ticks" | bc) s," \
   "share $(echo "scale=2; 100 * $cpu / $ticks / $wall" | bc) % of one core, peak memory $((peak / 1024)) MiB"
+
+# The same saver without scenes (it shows its banner) has the window surfaces and libraries but no
+# scene; the difference is what the scenes took, to set against the engine's own bound.
+mkdir "$WORK/bare"
+cp "$BIN/glenmoor" "$BIN"/*.so "$WORK/bare/"
+PLATFORM_REGISTRY=$WORK/bare.reg PLATFORM_DISPLAY=x11 DISPLAY=$DISPLAY_NAME "$WORK/bare/glenmoor" /s &
+SAVER_PID=$!
+sleep 10
+bare=$(awk '/VmHWM/ { print $2 }' "/proc/$SAVER_PID/status")
+kill "$SAVER_PID"
+wait "$SAVER_PID" 2>/dev/null || true
+SAVER_PID=
+echo "measure: peak memory without scenes $((bare / 1024)) MiB, so the scenes took $(((peak - bare) / 1024)) MiB"
 
 if [ -x "$BIN/saver_bench" ]; then
   PLATFORM_DISPLAY=x11 DISPLAY=$DISPLAY_NAME PLATFORM_SCREEN=1920x1080x24 "$BIN/saver_bench" 2>/dev/null | grep BM_ || true
