@@ -98,6 +98,9 @@ struct LoadedScene {
         }
         ok = !scene->load_failed;
     }
+    // The loader goes on with the next pictures after the first is shown; a benchmark that works
+    // on those pictures itself waits for it first.
+    void wait_for_loader() { scene_wait_loader(scene.get(), 0, 0); }
     ~LoadedScene()
     {
         scene_free(scene.get());
@@ -132,6 +135,7 @@ void BM_PreparePicture(benchmark::State& state)
         state.SkipWithError("scene did not load");
         return;
     }
+    ls.wait_for_loader();
     Scene* s = ls.scene.get();
     const int index = s->first_picture + 2;
     double decode_ms = 0, total_ms = 0;
@@ -161,6 +165,7 @@ void BM_LeafTick(benchmark::State& state)
         state.SkipWithError("scene did not load");
         return;
     }
+    ls.wait_for_loader();
     Scene* s = ls.scene.get();
     s->current = s->entry_count - 2;  // the last transition: leaves fall
     LeafAnimator la{};
