@@ -5,6 +5,7 @@
 
 #include "dib_depth.h"
 #include "dib_dither.h"
+#include "dib_fastdither_avx2.h"
 #include "dib_pixels.h"
 #include "dib_row_pairs.h"
 #include "img_file.h"
@@ -148,10 +149,22 @@ int fast_rows(const FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst
 #if defined(DIB_HAVE_ROW_PAIRS)
     if (plain_cube && dib->header.biBitCount == 24 && fast->xp_index < 0 && width >= 2) {
         const __m128i cube_step = _mm_set1_epi16(fast->colors[kCubeFirst + 36].rgbRed);
-        return dib_pairs_24_to_8(dib, src, dst, out_scan, cancel, cancel_data,
-                                 [cube_step](const BYTE* in_first, const BYTE* in_second, BYTE* out_first, BYTE* out_second) {
-                                     return FastPairKernel{in_first, in_second, out_first, out_second, cube_step};
-                                 });
+        auto make = [cube_step](const BYTE* in_first, const BYTE* in_second, BYTE* out_first, BYTE* out_second) {
+            return FastPairKernel{in_first, in_second, out_first, out_second, cube_step};
+        };
+        if (!dib_fast_eight_rows_available()) return dib_pairs_24_to_8(dib, src, dst, out_scan, cancel, cancel_data, make);
+        // Eight rows at a time where the processor allows, the last few rows in pairs.
+        return dib_groups_24_to_8(dib, src, dst, out_scan, cancel, cancel_data, 8,
+                                  [&](int rows, const DibPairSums& sums, auto&& in_row, auto&& out_row) {
+                                      if (rows < 8) return dib_run_pair_group(rows, width, sums, in_row, out_row, make);
+                                      const BYTE* in[8];
+                                      BYTE* out[8];
+                                      for (int r = 0; r < 8; ++r) {
+                                          in[r] = in_row(r);
+                                          out[r] = out_row(r);
+                                      }
+                                      dib_fast_eight_rows(in, out, width, sums.row(0));
+                                  });
     }
 #endif
     DibErrorRows errors(width);

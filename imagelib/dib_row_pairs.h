@@ -170,19 +170,26 @@ void dib_group_rows(const Kernel (&kernels)[kPairs], LONG width, const DibPairSu
     for (; t <= width + 2 + lag; ++t) dib_group_edge_step(kernels, t, width, rows, c, pairs);
 }
 
-// Runs group(y, rows) over the picture's rows, four at a time while four remain, then two and one. cancel is asked before each row as the one-row dithers do: a stop
-// before a row still converts the rows before it, so the rows converted are the same.
+// The rows of the next group when left rows remain: most (a power of two) or the largest power of
+// two below it that fits.
+inline LONG dib_group_size(LONG left, LONG most) {
+    LONG rows = most;
+    while (rows > left) rows /= 2;
+    return rows;
+}
+
+// Runs group(y, rows) over the picture's rows, most (a power of two) at a time while that many remain,
+// then halves. cancel is asked before each row as the one-row dithers do: a stop before a row still
+// converts the rows before it, so the rows converted are the same.
 template <typename Group>
-int dib_pair_picture(LONG height, ImgCancelFn cancel, void* cancel_data, Group&& group) {
-    const LONG most = 2 * kDibMaxPairs;
+int dib_pair_picture(LONG height, ImgCancelFn cancel, void* cancel_data, Group&& group, LONG most = 2 * kDibMaxPairs) {
     LONG y = 0;
     while (y < height) {
-        const LONG want = height - y >= most ? most : height - y >= 2 ? 2 : 1;
+        const LONG want = dib_group_size(height - y, most);
         LONG allowed = 0;
         while (allowed < want && (cancel == nullptr || cancel(cancel_data) == 0)) ++allowed;
         for (LONG done = 0; done < allowed;) {
-            const LONG left = allowed - done;
-            const LONG rows = left >= most ? most : left >= 2 ? 2 : 1;
+            const LONG rows = dib_group_size(allowed - done, most);
             group(y + done, static_cast<int>(rows));
             done += rows;
         }
@@ -206,35 +213,56 @@ void dib_run_group(int rows, LONG width, const DibPairSums& sums, MakeKernel&& m
     }
 }
 
+// A group of rows 4, 2 or 1 of a 24-to-8-bit dither in pairs, make(in_first, in_second, out_first,
+// out_second) giving a pair's kernel.
+template <typename InRow, typename OutRow, typename MakeKernel>
+void dib_run_pair_group(int rows, LONG width, const DibPairSums& sums, InRow&& in_row, OutRow&& out_row, MakeKernel&& make) {
+    dib_run_group(rows, width, sums, [&](int pair) { return make(in_row(2 * pair), in_row(2 * pair + 1), out_row(2 * pair), out_row(2 * pair + 1)); });
+}
+
 // A dither of 24-bit rows into 8-bit rows of out_scan bytes, src and dst possibly the same block,
-// a group of rows at a time. make(in_first, in_second, out_first, out_second) gives the kernel of
-// a pair. In place, the first row of a group is written over itself; the others go straight to
-// their place once it lies wholly before the group's input (every group but the first few), and
-// otherwise wait in rows of their own until the group is done.
-template <typename MakeKernel>
-int dib_pairs_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel, void* cancel_data,
-                      MakeKernel&& make) {
+// up to most rows (a power of two) at a time: run(rows, sums, in_row, out_row) dithers a group, in_row(r)
+// and out_row(r) giving its rows (a blank row past the last). In place, the first row of a group is
+// written over itself; the others go straight to their place once it lies wholly before the group's
+// input (every group but the first few), and otherwise wait in rows of their own until the group is done.
+template <typename RunGroup>
+int dib_groups_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel, void* cancel_data,
+                       LONG most, RunGroup&& run) {
     const LONG width = dib->header.biWidth;
     const LONG in_scan = dib->scan_length;
     DibPairSums sums(width);
     DibNewBlock blank_block(3 * static_cast<SIZE_T>(width) + 4);
-    DibNewBlock later_block((2 * kDibMaxPairs - 1) * static_cast<SIZE_T>(out_scan));
+    DibNewBlock later_block(static_cast<SIZE_T>(most - 1) * static_cast<SIZE_T>(out_scan));
     DibLockedBlock blank(blank_block.get());
     DibLockedBlock later(later_block.get());
     if (!sums.ok() || blank.data() == nullptr || later.data() == nullptr) return IMG_ERR_MEMORY;
-    return dib_pair_picture(dib->header.biHeight, cancel, cancel_data, [&](LONG y, int rows) {
-        const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
-        BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
-        const bool direct = src != dst || static_cast<SIZE_T>(y + rows) * static_cast<SIZE_T>(out_scan) <= static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
-        BYTE* held = direct ? out + out_scan : later.data();
-        auto in_row = [&](int r) { return r < rows ? in + static_cast<SIZE_T>(r) * static_cast<SIZE_T>(in_scan) : blank.data(); };
-        auto out_row = [&](int r) { return r == 0 ? out : held + static_cast<SIZE_T>(r - 1) * static_cast<SIZE_T>(out_scan); };
-        dib_run_group(rows, width, sums, [&](int pair) { return make(in_row(2 * pair), in_row(2 * pair + 1), out_row(2 * pair), out_row(2 * pair + 1)); });
-        for (int r = 0; r < rows; ++r) {
-            if (width < out_scan) std::memset(out + static_cast<SIZE_T>(r) * static_cast<SIZE_T>(out_scan) + width, 0, static_cast<size_t>(out_scan - width));
-        }
-        if (rows > 1 && !direct) std::memcpy(out + out_scan, held, static_cast<size_t>(rows - 1) * static_cast<size_t>(out_scan));
-    });
+    return dib_pair_picture(
+        dib->header.biHeight, cancel, cancel_data,
+        [&](LONG y, int rows) {
+            const BYTE* in = src + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
+            BYTE* out = dst + static_cast<SIZE_T>(y) * static_cast<SIZE_T>(out_scan);
+            const bool direct = src != dst || static_cast<SIZE_T>(y + rows) * static_cast<SIZE_T>(out_scan) <= static_cast<SIZE_T>(y) * static_cast<SIZE_T>(in_scan);
+            BYTE* held = direct ? out + out_scan : later.data();
+            auto in_row = [&](int r) { return r < rows ? in + static_cast<SIZE_T>(r) * static_cast<SIZE_T>(in_scan) : blank.data(); };
+            auto out_row = [&](int r) { return r == 0 ? out : held + static_cast<SIZE_T>(r - 1) * static_cast<SIZE_T>(out_scan); };
+            run(rows, sums, in_row, out_row);
+            for (int r = 0; r < rows; ++r) {
+                if (width < out_scan) std::memset(out + static_cast<SIZE_T>(r) * static_cast<SIZE_T>(out_scan) + width, 0, static_cast<size_t>(out_scan - width));
+            }
+            if (rows > 1 && !direct) std::memcpy(out + out_scan, held, static_cast<size_t>(rows - 1) * static_cast<size_t>(out_scan));
+        },
+        most);
+}
+
+// The same two rows at a time: make(in_first, in_second, out_first, out_second) gives the kernel of a pair.
+template <typename MakeKernel>
+int dib_pairs_24_to_8(const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel, void* cancel_data,
+                      MakeKernel&& make) {
+    const LONG width = dib->header.biWidth;
+    return dib_groups_24_to_8(dib, src, dst, out_scan, cancel, cancel_data, 2 * kDibMaxPairs,
+                              [&](int rows, const DibPairSums& sums, auto&& in_row, auto&& out_row) {
+                                  dib_run_pair_group(rows, width, sums, in_row, out_row, make);
+                              });
 }
 
 #endif
