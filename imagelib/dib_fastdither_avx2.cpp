@@ -32,7 +32,7 @@ DIB_AVX2 Consts make_consts() {
     Consts k{_mm256_set1_epi16(255),
              _mm256_set1_epi16(1286), // value / 51 as the high half of value * 1286, exact to 305
              _mm256_set1_epi64x(0x0000002400060001LL),
-             _mm256_set1_epi64x(static_cast<long long>(kCubeFirst) << 48),
+             _mm256_set1_epi8(kCubeFirst),
              _mm256_set1_epi16(51),
              _mm256_set1_epi16(7),
              _mm256_set1_epi16(7 * 51),
@@ -58,17 +58,17 @@ struct Rows {
     SHORT* sums;
 };
 
-// One step of a register's rows: v16 holds their pixels times 16, valid (edges only) the lanes whose
-// row has a pixel at this step. Returns the indices (low byte of each lane) and leaves in below the
-// sums below the pixels left of them.
+// One step of a register's rows: v holds their pixels, valid (edges only) the lanes whose
+// row has a pixel at this step. Returns the indices less the cube's first entry, which the stores add
+// (low byte of each lane), and leaves in below the sums below the pixels left of them.
 template <bool kEdge>
-DIB_AVX2_INLINE __m256i dither_step(const Consts& k, Chain& c, __m256i v16, __m256i valid, __m256i& below) {
+DIB_AVX2_INLINE __m256i dither_step(const Consts& k, Chain& c, __m256i v, __m256i valid, __m256i& below) {
     // Values run to 255 + 50; the sixth of one above 255 is already 5, that of 255, so it is taken
     // before the clamp.
-    __m256i y = _mm256_srai_epi16(_mm256_add_epi16(_mm256_add_epi16(c.in[0], v16), c.p), 4);
+    __m256i y = _mm256_add_epi16(_mm256_srai_epi16(_mm256_add_epi16(c.in[0], c.p), 4), v);
     __m256i x = _mm256_min_epi16(y, k.max);
     __m256i sixth = _mm256_mulhi_epu16(y, k.sixth);
-    __m256i index = _mm256_sad_epu8(_mm256_or_si256(_mm256_mullo_epi16(sixth, k.weights), k.first), _mm256_setzero_si256());
+    __m256i index = _mm256_sad_epu8(_mm256_mullo_epi16(sixth, k.weights), _mm256_setzero_si256());
     __m256i e = _mm256_sub_epi16(x, _mm256_mullo_epi16(sixth, k.step));
     if constexpr (kEdge) {
         e = _mm256_and_si256(e, valid);
@@ -123,15 +123,15 @@ DIB_AVX2_INLINE void edge_step(const Consts& k, Chain (&c)[2], const Rows& rows,
             valid[lane] = has ? -1 : 0;
             out[lane] = has ? rows.out[r] + x : &spare;
         }
-        __m256i v16 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(_mm_setr_epi32(pixels[0], pixels[1], pixels[2], pixels[3])), 4);
+        __m256i v = _mm256_cvtepu8_epi16(_mm_setr_epi32(pixels[0], pixels[1], pixels[2], pixels[3]));
         __m256i mask = _mm256_setr_epi64x(valid[0], valid[1], valid[2], valid[3]);
-        __m256i index = dither_step<true>(k, c[chain], v16, mask, below[chain]);
+        __m256i index = dither_step<true>(k, c[chain], v, mask, below[chain]);
         __m128i low = _mm256_castsi256_si128(index);
         __m128i high = _mm256_extracti128_si256(index, 1);
-        *out[0] = static_cast<BYTE>(_mm_cvtsi128_si32(low));
-        *out[1] = static_cast<BYTE>(_mm_extract_epi16(low, 4));
-        *out[2] = static_cast<BYTE>(_mm_cvtsi128_si32(high));
-        *out[3] = static_cast<BYTE>(_mm_extract_epi16(high, 4));
+        *out[0] = static_cast<BYTE>(kCubeFirst + _mm_cvtsi128_si32(low));
+        *out[1] = static_cast<BYTE>(kCubeFirst + _mm_extract_epi16(low, 4));
+        *out[2] = static_cast<BYTE>(kCubeFirst + _mm_cvtsi128_si32(high));
+        *out[3] = static_cast<BYTE>(kCubeFirst + _mm_extract_epi16(high, 4));
     }
     const LONG ahead = t + 3;
     __m128i above = ahead < rows.width ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.sums + 4 * ahead)) : _mm_setzero_si128();
@@ -161,9 +161,10 @@ DIB_AVX2_INLINE void load_block(const BYTE* const* in, LONG t, __m128i (&step)[4
 }
 
 // The four steps' indices of four rows as four bytes a row.
-DIB_AVX2_INLINE void store_block(BYTE* const* out, LONG t, const __m256i (&index)[4]) {
+DIB_AVX2_INLINE void store_block(const Consts& k, BYTE* const* out, LONG t, const __m256i (&index)[4]) {
     __m256i bytes = _mm256_or_si256(_mm256_or_si256(index[0], _mm256_slli_epi64(index[1], 8)),
                                     _mm256_or_si256(_mm256_slli_epi64(index[2], 16), _mm256_slli_epi64(index[3], 24)));
+    bytes = _mm256_add_epi8(bytes, k.first);
     __m128i low = _mm256_castsi256_si128(bytes);
     __m128i high = _mm256_extracti128_si256(bytes, 1);
     const int lanes[4] = {_mm_cvtsi128_si32(low), _mm_extract_epi32(low, 2), _mm_cvtsi128_si32(high), _mm_extract_epi32(high, 2)};
@@ -182,15 +183,15 @@ DIB_AVX2_INLINE void main_block(const Consts& k, Chain (&c)[2], const Rows& rows
         __m256i below[2];
 #pragma GCC unroll 2
         for (int chain = 0; chain < 2; ++chain) {
-            __m256i v16 = _mm256_slli_epi16(_mm256_cvtepu8_epi16(pixels[chain][s]), 4);
-            index[chain][s] = dither_step<false>(k, c[chain], v16, v16, below[chain]);
+            __m256i v = _mm256_cvtepu8_epi16(pixels[chain][s]);
+            index[chain][s] = dither_step<false>(k, c[chain], v, v, below[chain]);
         }
         __m128i above = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.sums + 4 * (t + s + 3)));
         __m256i last = dither_advance(c, below[0], below[1], above);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(rows.sums + 4 * (t + s - kSkew - 1)), _mm256_castsi256_si128(last));
     }
-    store_block(rows.out, t, index[0]);
-    store_block(rows.out + 4, t - 4 * kLag, index[1]);
+    store_block(k, rows.out, t, index[0]);
+    store_block(k, rows.out + 4, t - 4 * kLag, index[1]);
 }
 
 DIB_AVX2 void eight_rows(const BYTE* const* in, BYTE* const* out, LONG width, SHORT* sums) {
