@@ -6,6 +6,7 @@
 #include "dib_depth.h"
 #include "dib_dither.h"
 #include "dib_fastdither_avx2.h"
+#include "dib_fastdither_avx512.h"
 #include "dib_pixels.h"
 #include "dib_row_pairs.h"
 #include "img_file.h"
@@ -140,6 +141,20 @@ struct FastPairKernel {
     }
 };
 
+// The rows of a group for the wide kernels.
+template <int kRows>
+struct RowPointers {
+    template <typename InRow, typename OutRow>
+    RowPointers(InRow&& in_row, OutRow&& out_row) {
+        for (int r = 0; r < kRows; ++r) {
+            in[r] = in_row(r);
+            out[r] = out_row(r);
+        }
+    }
+    const BYTE* in[kRows];
+    BYTE* out[kRows];
+};
+
 #endif
 
 int fast_rows(const FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst, LONG out_scan, ImgCancelFn cancel,
@@ -153,17 +168,19 @@ int fast_rows(const FastDither* fast, const Dib* dib, const BYTE* src, BYTE* dst
             return FastPairKernel{in_first, in_second, out_first, out_second, cube_step};
         };
         if (!dib_fast_eight_rows_available()) return dib_pairs_24_to_8(dib, src, dst, out_scan, cancel, cancel_data, make);
-        // Eight rows at a time where the processor allows, the last few rows in pairs.
-        return dib_groups_24_to_8(dib, src, dst, out_scan, cancel, cancel_data, 8,
+        // Sixteen or eight rows at a time where the processor allows, the last few rows in pairs.
+        const bool sixteen = dib_fast_sixteen_rows_available();
+        return dib_groups_24_to_8(dib, src, dst, out_scan, cancel, cancel_data, sixteen ? 16 : 8,
                                   [&](int rows, const DibPairSums& sums, auto&& in_row, auto&& out_row) {
-                                      if (rows < 8) return dib_run_pair_group(rows, width, sums, in_row, out_row, make);
-                                      const BYTE* in[8];
-                                      BYTE* out[8];
-                                      for (int r = 0; r < 8; ++r) {
-                                          in[r] = in_row(r);
-                                          out[r] = out_row(r);
+                                      if (rows == 16) {
+                                          RowPointers<16> group(in_row, out_row);
+                                          dib_fast_sixteen_rows(group.in, group.out, width, sums.row(0));
+                                      } else if (rows == 8) {
+                                          RowPointers<8> group(in_row, out_row);
+                                          dib_fast_eight_rows(group.in, group.out, width, sums.row(0));
+                                      } else {
+                                          dib_run_pair_group(rows, width, sums, in_row, out_row, make);
                                       }
-                                      dib_fast_eight_rows(in, out, width, sums.row(0));
                                   });
     }
 #endif

@@ -77,9 +77,10 @@ struct PictureSize {
     int width, height;
 };
 const PictureSize kSizes[] = {{37, 23}, {1, 3}, {2, 1}, {2, 2}, {3, 5}, {4, 4}, {64, 9}};
-// The fast dither also runs eight rows at once, each four pixels behind the row above, in blocks of
-// four pixels: groups too narrow for a block, with one block, and eight rows followed by 4, 2 and 1.
-const PictureSize kEightRowSizes[] = {{2, 8}, {34, 8}, {35, 16}, {40, 12}, {130, 31}};
+// The fast dither also runs sixteen or eight rows at once, each four pixels behind the row above, in
+// blocks of four pixels: groups too narrow for a block, with one block, and groups followed by
+// smaller ones down to a single row.
+const PictureSize kWideGroupSizes[] = {{2, 8}, {34, 8}, {35, 12}, {40, 12}, {2, 16}, {66, 16}, {67, 17}, {200, 24}, {130, 31}};
 
 TEST(DitherModelTest, SixteenBitRoundingMatchesTheModelAtEveryStrength) {
     for (int strength : {0, 1, 4, 8}) {
@@ -119,7 +120,7 @@ TEST(DitherModelTest, FastDitherMatchesTheModel) {
     int result = dib_fastdither_init(&fast);
     ASSERT_TRUE(result == IMG_OK || result == IMG_ERR_NO_PALETTE);
     std::vector<PictureSize> sizes = {PictureSize{41, 19}, kSizes[1], kSizes[2], kSizes[3], kSizes[4], kSizes[5], kSizes[6]};
-    sizes.insert(sizes.end(), std::begin(kEightRowSizes), std::end(kEightRowSizes));
+    sizes.insert(sizes.end(), std::begin(kWideGroupSizes), std::end(kWideGroupSizes));
     for (const PictureSize& size : sizes) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         Pixels rows = noisy_picture(size.width, size.height, 99u);
