@@ -10,11 +10,11 @@
 //   V, Narrow                 a register of words, and of the pixel bytes it widens from
 //   kRows                     rows in a register
 //   set16, set64, set8        a register of one value
-//   add16, sub16, srai4, min16, mulhi16, mullo16, sad, add8   arithmetic on registers
+//   add16, sub16, srai4, min16, mulhi16, mullo16, sad   arithmetic on registers
 //   keep(e, valid)            e in the lanes whose bit is set in valid, 0 elsewhere
 //   widen(narrow)             pixel bytes as words
 //   pixels(px)                kRows pixels of four bytes as words
-//   lanes(v, out)             the low 64 bits of each lane into out[kRows]
+//   lanes(v, out)             each lane into out[kRows]
 //   above(sums)               a row of sums from memory placed where advance takes it
 //   first_above(sums)         the same in row 0's lane alone, for the first steps
 //   advance(in0, in1, below0, below1, above)   the sums from above for the two registers, next
