@@ -113,9 +113,11 @@ TEST(LeafForget, MatchesThePlainScanOverManyFootprints)
                 ASSERT_EQ(l.fast[i].x, l.plain[i].x) << "round " << round << " entry " << i;
                 ASSERT_EQ(l.fast[i].y, l.plain[i].y) << "round " << round << " entry " << i;
             }
-            // Take the entry itself too, so that the list empties.
-            l.fast[around] = l.fast[--l.fast_left];
-            l.plain[around] = l.plain[--l.plain_left];
+            // Take the entry itself too (when the footprint has not), so that the list empties.
+            if (around < l.plain_left) {
+                l.fast[around] = l.fast[--l.fast_left];
+                l.plain[around] = l.plain[--l.plain_left];
+            }
         }
     }
 }

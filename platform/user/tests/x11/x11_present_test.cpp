@@ -90,8 +90,20 @@ protected:
             XCloseDisplay(x_);
     }
 
-    // The first pixel where the server's screen and the layer's differ, or -1.
+    // The first pixel where the server's screen and the layer's differ, or -1. The layer sends small
+    // changes without waiting for the server, and this test's connection is another client, so the
+    // server may answer it before it has read all of them: the screen is read again for a while.
     long first_difference()
+    {
+        long at = screen_difference();
+        for (int tries = 0; at >= 0 && tries < 100; tries++) {
+            Sleep(20);
+            at = screen_difference();
+        }
+        return at;
+    }
+
+    long screen_difference()
     {
         XSync(x_, False);
         XImage* img = XGetImage(x_, DefaultRootWindow(x_), 0, 0, w_, h_, AllPlanes, ZPixmap);
