@@ -43,10 +43,10 @@ MemoryState& state()
     return *s;
 }
 
-// Large blocks get pages of their own that go back to the system when freed, as Win32 heaps do
-// with blocks of this size. Left to itself the C library raises that limit after the first large
-// free, and pictures loaded one after another then leave holes that keep the process's peak high.
-const bool large_blocks_mapped = [] { return mallopt(M_MMAP_THRESHOLD, 512 * 1024) == 1; }();
+// Every thread's blocks come from one heap, as Win32's global blocks come from the process heap.
+// With a heap per thread, pictures that the loader thread makes and the window thread frees leave
+// free room in one heap while the other grows, and the process's peak rises with each scene.
+const bool one_heap = [] { return mallopt(M_ARENA_MAX, 1) == 1; }();
 
 std::atomic<long> allocations_left{-1};  // -1: no forced failure
 
