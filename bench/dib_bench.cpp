@@ -159,47 +159,51 @@ std::vector<COLORREF> scene_palette() {
     return colors;
 }
 
-void BM_DitherImage(benchmark::State& state) {
-    std::vector<COLORREF> colors = scene_palette();
+// The scene's 236 colours in a cube, and a strength-4 dither state onto it.
+struct SceneDither {
     ColorCube cube{};
-    dib_colorcube_init(&cube, 0, 236);
-    dib_map_palette(&cube, colors.data(), 236);
     DitherState dither{};
-    dib_dither_init(&dither, &cube, 236, 4);
+    SceneDither() {
+        std::vector<COLORREF> colors = scene_palette();
+        dib_colorcube_init(&cube, 0, 236);
+        dib_map_palette(&cube, colors.data(), 236);
+        dib_dither_init(&dither, &cube, 236, 4);
+    }
+    ~SceneDither() {
+        dib_dither_free(&dither);
+        dib_colorcube_free(&cube);
+    }
+    SceneDither(const SceneDither&) = delete;
+    SceneDither& operator=(const SceneDither&) = delete;
+};
+
+void BM_DitherImage(benchmark::State& state) {
+    SceneDither d;
     Dib dib{};
     for (auto _ : state) {
         state.PauseTiming();
         load_picture(&dib);
-        dib_dither_reset_cache(&dither);
+        dib_dither_reset_cache(&d.dither);
         state.ResumeTiming();
-        if (dib_dither_image(&dither, &dib, nullptr, nullptr) != IMG_OK) state.SkipWithError("dither failed");
+        if (dib_dither_image(&d.dither, &dib, nullptr, nullptr) != IMG_OK) state.SkipWithError("dither failed");
     }
     free_picture(&dib);
-    dib_dither_free(&dither);
-    dib_colorcube_free(&cube);
 }
 
 // The same with the cache kept from the picture before, as the loader has it from the second
 // picture of a scene on: reported only.
 void BM_DitherImageWarm(benchmark::State& state) {
-    std::vector<COLORREF> colors = scene_palette();
-    ColorCube cube{};
-    dib_colorcube_init(&cube, 0, 236);
-    dib_map_palette(&cube, colors.data(), 236);
-    DitherState dither{};
-    dib_dither_init(&dither, &cube, 236, 4);
+    SceneDither d;
     Dib dib{};
     load_picture(&dib);
-    dib_dither_image(&dither, &dib, nullptr, nullptr);
+    dib_dither_image(&d.dither, &dib, nullptr, nullptr);
     for (auto _ : state) {
         state.PauseTiming();
         load_picture(&dib);
         state.ResumeTiming();
-        if (dib_dither_image(&dither, &dib, nullptr, nullptr) != IMG_OK) state.SkipWithError("dither failed");
+        if (dib_dither_image(&d.dither, &dib, nullptr, nullptr) != IMG_OK) state.SkipWithError("dither failed");
     }
     free_picture(&dib);
-    dib_dither_free(&dither);
-    dib_colorcube_free(&cube);
 }
 
 void BM_DitherImageFast(benchmark::State& state) {
