@@ -9,9 +9,6 @@
 
 namespace {
 
-// Eight rows read at once are more streams than the processor follows ahead by itself.
-const LONG kPrefetch = 384;
-
 struct Avx2Lanes {
     using V = __m256i;
     using Narrow = __m128i;
@@ -54,7 +51,7 @@ struct Avx2Lanes {
 #pragma GCC unroll 4
         for (int lane = 0; lane < 4; ++lane) {
             const BYTE* row = in[lane] + 3 * (t - kDibWideLag * lane);
-            _mm_prefetch(reinterpret_cast<const char*>(row + kPrefetch), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(row + kDibWidePrefetch), _MM_HINT_T0);
             p[lane] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), spread);
         }
         __m128i a = _mm_unpacklo_epi32(p[0], p[1]);

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Sixteen rows read at once are more streams than the processor follows ahead by itself.
-const LONG kPrefetch = 384;
-
 struct Avx512Lanes {
     using V = __m512i;
     using Narrow = __m256i;
@@ -69,8 +66,8 @@ struct Avx512Lanes {
         for (int lane = 0; lane < 4; ++lane) {
             const BYTE* a = in[lane] + 3 * (t - kDibWideLag * lane);
             const BYTE* b = in[lane + 4] + 3 * (t - kDibWideLag * (lane + 4));
-            _mm_prefetch(reinterpret_cast<const char*>(a + kPrefetch), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(b + kPrefetch), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(a + kDibWidePrefetch), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(b + kDibWidePrefetch), _MM_HINT_T0);
             __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a))),
                                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)), 1);
             p[lane] = _mm256_shuffle_epi8(both, spread);

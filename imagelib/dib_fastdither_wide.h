@@ -33,6 +33,9 @@
 
 const int kDibWideCubeFirst = 10;
 const LONG kDibWideLag = 4; // pixels each row runs behind the row above it
+// Bytes ahead that a row's pixels are fetched: many rows read at once are more streams than the
+// processor follows ahead by itself.
+const LONG kDibWidePrefetch = 384;
 
 // The multipliers are hidden from the compiler, which would otherwise turn some of them into shifts
 // and adds, longer in the chain.
